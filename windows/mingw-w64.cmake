@@ -1,0 +1,15 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(target x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${target}-gcc)
+set(CMAKE_CXX_COMPILER ${target}-g++)
+set(CMAKE_RC_COMPILER ${target}-windres)
+
+# Only the target's own libraries and headers, never the build machine's.
+set(CMAKE_FIND_ROOT_PATH /usr/${target})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
