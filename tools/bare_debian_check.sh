@@ -19,12 +19,9 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 tools/install_missing.sh debootstrap
 
-# The archive this machine installs from, and its list of sources for the new system.
-mirror=$(apt-cache policy libc6 | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^https?:/ { print $2; exit }')
-if [[ -z $mirror ]]; then
-  echo "bare_debian_check: no archive for libc6 in apt's sources" >&2
-  exit 1
-fi
+# The new system comes from the archive that carries the suite itself; the security and
+# updates archives join it through the host's sources, copied in below.
+mirror=$(tools/debian_archive.sh "$suite")
 
 mounted=()
 cleanup() {

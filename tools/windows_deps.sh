@@ -22,13 +22,10 @@ fi
 rm -rf "$prefix" "$work"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
-# The same archive the machine installs freeglut from, as a deb-src entry.
-read -r uri suite < <(apt-cache policy freeglut3-dev |
-  awk '$1 ~ /^[0-9]+$/ && $2 ~ /^https?:/ { split($3, s, "/"); print $2, s[1]; exit }')
-if [[ -z ${uri:-} ]]; then
-  echo "windows_deps: no archive for freeglut3-dev in apt's sources" >&2
-  exit 1
-fi
+# The machine's own suite from its main archive, as a deb-src entry: the pinned
+# versions are the release's, never a security or point update's.
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+uri=$("$here/tools/debian_archive.sh" "$suite")
 echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main" \
   >"$work/apt/sources.list"
 apt_private=(
