@@ -1,5 +1,5 @@
 # A thin list of the builds that CMakePresets.json names. Each target first installs
-# the Debian packages its role needs, when missing (tools/setup.sh ROLE).
+# the Debian packages its role needs, when missing (setup/packages.sh ROLE).
 #
 #   make run              build the program and play (headless: save build/screenshot.png)
 #   make test             build everything and run the Linux tests
@@ -15,22 +15,22 @@
 # With CI set (as CI does), compiler warnings are errors.
 
 JOBS   := $(shell nproc)
-SETUP  := @tools/setup.sh
+SETUP  := @setup/packages.sh
 CONFIG := -DKNOTWERRY_WERROR=$(if $(CI),ON,OFF)
 
 .PHONY: run build test test-sanitized screenshots bench package host-tools \
         web web-run test-web windows test-windows clean
 
-# Playing builds the program alone, and snap too when there is no display to play on.
+# Playing builds the program alone, and screenshot too when there is no display to play on.
 run:
 	$(SETUP) play
 	cmake --preset default $(CONFIG)
-	cmake --build --preset default -j$(JOBS) --target knotwerry $(if $(DISPLAY),,snap)
+	cmake --build --preset default -j$(JOBS) --target knotwerry $(if $(DISPLAY),,screenshot)
 	@if [ -n "$$DISPLAY" ]; then \
 	  build/knotwerry; \
 	else \
 	  echo "No display: playing on a private X server, saving build/screenshot.png"; \
-	  build/tools/snap build/screenshot.png build/knotwerry; \
+	  build/figures/screenshot build/screenshot.png build/knotwerry; \
 	fi
 
 build:
@@ -63,12 +63,12 @@ EXAMPLE := 161,642
 screenshots:
 	$(SETUP) play
 	cmake --preset default $(CONFIG)
-	cmake --build --preset default -j$(JOBS) --target knotwerry snap figure first_step
-	build/tools/snap docs/puzzle.png build/knotwerry
-	build/tools/snap docs/solved.png build/knotwerry $(SOLUTION)
-	build/tools/figure docs/example.png build/knotwerry $(EXAMPLE) $(SOLUTION)
-	build/tools/first_step docs/first-step.png build/knotwerry $(SOLUTION)
-	build/tools/figure --near-miss docs/near-miss.png build/knotwerry $(SOLUTION)
+	cmake --build --preset default -j$(JOBS) --target knotwerry screenshot example_figure first_step_figure
+	build/figures/screenshot docs/puzzle.png build/knotwerry
+	build/figures/screenshot docs/solved.png build/knotwerry $(SOLUTION)
+	build/figures/example_figure docs/example.png build/knotwerry $(EXAMPLE) $(SOLUTION)
+	build/figures/first_step_figure docs/first-step.png build/knotwerry $(SOLUTION)
+	build/figures/example_figure --near-miss docs/near-miss.png build/knotwerry $(SOLUTION)
 
 bench:
 	$(SETUP) play test
@@ -105,7 +105,7 @@ web: host-tools
 	cmake --build --preset web -j$(JOBS)
 
 web-run: web
-	/usr/bin/python3 web/serve.py build/web
+	/usr/bin/python3 packaging/web/serve.py build/web
 
 # The page's tests live in the native build, pointed at build/web.
 test-web: web
@@ -117,7 +117,7 @@ test-web: web
 # freeglut and GLEW are cross-built once, into build/windows-deps.
 windows: host-tools
 	$(SETUP) windows
-	tools/windows_deps.sh build/windows-deps
+	packaging/windows/libraries.sh build/windows-deps
 	cmake --preset windows $(CONFIG)
 	cmake --build --preset windows -j$(JOBS)
 	cpack --preset windows

@@ -3,8 +3,11 @@
 // grid/ owns the built-in table of points and the grid drawn from it, view/ draws a
 // frame and sets the projection, input/ turns keys and button presses into changes
 // and redraw requests, and app/ starts it all: GLUT and the window, GLEW, the grid,
-// the callbacks, then GLUT's main loop, which never returns. Start reading run(); each
-// platform's entry calls it, in platform/ beside the window's frame and the exit.
+// the callbacks, then GLUT's main loop, which never returns. Start reading run().
+//
+// main() is not here: each platform has its own entry, beside its window frame and its
+// exit, and it calls run(): main() in platform/x11.cpp and platform/web.cpp, WinMain()
+// in platform/win32.cpp.
 #include <GL/glew.h>
 #include <GL/glut.h>
 

@@ -14,7 +14,7 @@
 #include <map>
 #include <sstream>
 
-#include "tools/xdrive.h"
+#include "tests/harness/xdrive.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ double median(std::vector<double> values)
 }
 
 // Start-up is timed from fork and exec to the first red pixel grabbed, as the tests and
-// snap see it. A stage of it lies between two stamps: "start" is the launch, "seen" the
-// first red pixel grabbed, and the rest the stages library writes at those calls.
+// screenshot see it. A stage of it lies between two stamps: "start" is the launch, "seen" the
+// first red pixel grabbed, and the rest the startup_stamps library writes at those calls.
 struct Stage {
     const char* label;
     const char* from;
@@ -112,7 +112,7 @@ bool windowGone(Display* display, Window window)
     return !XGetWindowAttributes(display, window, &attributes);
 }
 
-// The stages library's lines, "stage NAME SECONDS" on the steady clock, as ms after `start`.
+// The startup_stamps library's lines, "stage NAME SECONDS" on the steady clock, as ms after `start`.
 void readStamps(const std::string& text, Clock::time_point start, Stamps& stamps)
 {
     double origin = Seconds(start.time_since_epoch()).count();
@@ -129,13 +129,13 @@ void readStamps(const std::string& text, Clock::time_point start, Stamps& stamps
 
 // One start-up: the program launched, its window found, its pixels grabbed until one is
 // red; then ESCAPE, and it must end with status 0 and its window go. With `stamped` the
-// stages library is preloaded and its stamps kept. False on failure, with the reason.
+// startup_stamps library is preloaded and its stamps kept. False on failure, with the reason.
 bool startOnce(XServer& server, const Program& program, bool stamped, Stamps& stamps,
                std::vector<double>& grabMs, std::string& why)
 {
     std::vector<std::string> env = {"LIBGL_ALWAYS_SOFTWARE=1"};
     if (stamped)
-        env.push_back(std::string("LD_PRELOAD=") + STAGES_PATH);
+        env.push_back(std::string("LD_PRELOAD=") + STAMPS_PATH);
     std::vector<std::string> argv = {program.path};
     if (program.argument)
         argv.push_back(program.argument);

@@ -36,7 +36,7 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
 # optimisation and debug flags are left to the build type. KNOTWERRY_DPKG_BUILDFLAGS
 # is AUTO (when installed), ON (required: the Debian package) or OFF.
 # KNOTWERRY_HARDENING collects every hardening flag in use, for the binary check
-# (tools/binary_check.sh), which reads them from hardening-flags.txt.
+# (tests/package/binary_check.sh), which reads them from hardening-flags.txt.
 option(KNOTWERRY_HARDEN "Build hardened on Linux" ON)
 set(KNOTWERRY_DPKG_BUILDFLAGS AUTO CACHE STRING "Take dpkg-buildflags' hardening flags: AUTO, ON or OFF")
 set_property(CACHE KNOTWERRY_DPKG_BUILDFLAGS PROPERTY STRINGS AUTO ON OFF)

@@ -2,10 +2,19 @@
 // root, and the cross flip that changes it in place.
 #include "grid/point_grid.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr std::size_t entryBytes = 3 * sizeof(float);  // x, y, z
 constexpr int cellSize = 4;                            // pixels a grid cell spans each way
+
+// A float from its IEEE-754 bits, exactly: std::bit_cast, which the C++ library of
+// Debian's Emscripten lacks, is this builtin in GCC and Clang.
+constexpr float fromBits(std::uint32_t bits)
+{
+    return __builtin_bit_cast(float, bits);
+}
 
 // The built-in picture, compiled in from grid/data/knot.bin as writable data:
 // flips change it in place and every run starts again from these values.

@@ -33,13 +33,13 @@
 #include <cstdint>
 
 #include "grid/point_grid.h"
-#include "grid/table_print.h"
+#include "grid/table_hash.h"
 
 namespace {
 
-// The solved knot's fingerprint, made at build time by tools/solved_print.
-constexpr std::uint64_t solvedPrint =
-#include "solved_print.inc"
+// The solved knot's hash, written with the puzzle by design/make_knot.
+constexpr std::uint64_t solvedHash =
+#include "solved_hash.inc"
     ;
 
 int pressCount = 0;       // presses that reached the program since the page loaded
@@ -118,7 +118,7 @@ void fixWindowFrame(const char*, int, int, int, int) {}
 extern "C" EMSCRIPTEN_KEEPALIVE void pressMade()
 {
     ++pressCount;
-    bool solved = tablePrint(pointTable, drawnCount) == solvedPrint;
+    bool solved = tableHash(pointTable, drawnCount) == solvedHash;
     if (solved || saidSolved)
         saySolved(solved ? pressCount : 0);
     saidSolved = solved;

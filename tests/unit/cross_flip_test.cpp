@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "grid/point_grid.h"
-#include "tools/cross_model.h"
-#include "tools/table_files.h"
+#include "design/press_model.h"
+#include "tests/harness/table_files.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <set>
 #include <vector>
 
-#include "tools/cross_model.h"
-#include "tools/knot_design.h"
-#include "tools/picture_model.h"
-#include "tools/table_files.h"
+#include "design/press_model.h"
+#include "design/knot_design.h"
+#include "design/picture_model.h"
+#include "tests/harness/table_files.h"
 
 namespace {
 

@@ -1,16 +1,18 @@
 // The built-in picture: the committed asset, its embedding, its ranges, the solved
-// knot's grid order, the generator that made it, and the solution that undoes the
-// scramble.
+// knot's grid order, the generator that made it, the solved knot's hash written with
+// it, and the solution that undoes the scramble.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
 #include "grid/point_grid.h"
-#include "tools/knot_design.h"
-#include "tools/table_files.h"
+#include "grid/table_hash.h"
+#include "design/knot_design.h"
+#include "tests/harness/table_files.h"
 
 namespace {
 
@@ -135,6 +137,21 @@ TEST(KnotTable, GeneratorReproducesTheAsset)
     for (int i = 0; i < knotEntries * 3; ++i)
         differing += std::memcmp(&generated[i / 3][i % 3], &committed[i], 4) != 0;
     EXPECT_EQ(differing, 0) << "floats differ from the committed table";
+}
+
+// The hash the program knows a solved knot by is the designed knot's, as make_knot
+// writes it beside the table.
+TEST(KnotTable, SolvedHashIsTheDesignedKnots)
+{
+    constexpr std::uint64_t committed =
+#include "grid/data/solved_hash.inc"
+        ;
+    std::vector<float> solved = solvedTable();
+    EXPECT_EQ(tableHash(solved.data(), side * side), committed)
+        << "grid/data/solved_hash.inc is not the designed knot's: make it again with "
+           "build/design/make_knot grid/data";
+    std::vector<float> shipped = committedTable();
+    EXPECT_NE(tableHash(shipped.data(), side * side), committed);
 }
 
 // The shipped puzzle is the knot with whole entries negated inside the grid only (every

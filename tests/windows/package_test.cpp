@@ -12,7 +12,7 @@
 #include <iterator>
 #include <set>
 
-#include "tools/projection.h"
+#include "tests/harness/projection.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ using Resources = WineRun;
 TEST_F(Resources, IconAtFourSizesAndTheVersion)
 {
     Facts facts;
-    ASSERT_TRUE(probe({"resources", windowsPath(KNOTWERRY_EXE)}, facts));
+    ASSERT_TRUE(askWindows({"resources", windowsPath(KNOTWERRY_EXE)}, facts));
     EXPECT_EQ(facts["icons"], "16x16 32x32 48x48 256x256");
     EXPECT_EQ(facts["fixed"], std::string(VERSION) + ".0");
     EXPECT_EQ(facts["FileVersion"], VERSION);

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "tools/projection.h"
+#include "tests/harness/projection.h"
 
 namespace {
 

@@ -49,10 +49,10 @@ void WineRun::TearDown()
     stopXServer(server);
 }
 
-bool WineRun::probe(const std::vector<std::string>& args, Facts& facts)
+bool WineRun::askWindows(const std::vector<std::string>& args, Facts& facts)
 {
     Child run;
-    std::vector<std::string> argv = {WINE, PROBE_EXE};
+    std::vector<std::string> argv = {WINE, ASK_WINDOWS_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     if (!launch(run, server, argv))
         return false;
@@ -93,10 +93,10 @@ bool WineRun::probe(const std::vector<std::string>& args, Facts& facts)
     if (!awaitCondition([&] { return grabWindow(server.display, desktop, whole) && hasRed(whole); },
                         windowLimit))
         return ::testing::AssertionFailure() << "no frame on the desktop";
-    if (!probe({"window", windowTitle, std::to_string(windowLimit.count())}, window))
-        return ::testing::AssertionFailure() << "the probe saw no window: " << window["window"];
+    if (!askWindows({"window", windowTitle, std::to_string(windowLimit.count())}, window))
+        return ::testing::AssertionFailure() << "ask_windows saw no window: " << window["window"];
     if (!(std::istringstream(window["origin"]) >> originX >> originY))
-        return ::testing::AssertionFailure() << "the probe gave no origin";
+        return ::testing::AssertionFailure() << "ask_windows gave no origin";
     return awaitFirstFrame();
 }
 

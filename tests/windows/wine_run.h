@@ -1,13 +1,13 @@
 // knotwerry.exe under Wine, on a private Xvfb of its own, one per test, in the Wine
 // virtual desktop of the prefix the tests share: the window as Windows sees it comes
-// from the probe, its pixels from the desktop's X window.
+// from ask_windows, its pixels from the desktop's X window.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tests/harness.h"
+#include "tests/harness/program_run.h"
 
 constexpr char desktopTitle[] = "Default - Wine desktop";
 
@@ -16,7 +16,7 @@ constexpr char desktopTitle[] = "Default - Wine desktop";
 constexpr auto windowLimit = std::chrono::seconds(60);
 constexpr auto exitLimit = std::chrono::seconds(20);
 
-// What the probe printed, one "name value" line each.
+// What ask_windows printed, one "name value" line each.
 using Facts = std::map<std::string, std::string>;
 
 // A Windows path on Wine's Z: drive, which is the Unix root.
@@ -30,22 +30,22 @@ class WineRun : public ProgramRun {
 
     // Starts a Windows program (knotwerry.exe unless told) under Wine, with these
     // additions to the environment and these arguments, and waits for its first frame
-    // and its window, as the probe sees it.
+    // and its window, as ask_windows sees it.
     ::testing::AssertionResult start(const std::string& exe = KNOTWERRY_EXE,
                                      const std::vector<std::string>& env = {},
                                      const std::vector<std::string>& args = {});
     // Waits for knotwerry's first frame in the Wine desktop, and then for its window as
-    // the probe sees it.
+    // ask_windows sees it.
     ::testing::AssertionResult awaitWindowAndFirstFrame();
-    // Runs the probe with these arguments to its end; false when it fails.
-    bool probe(const std::vector<std::string>& args, Facts& facts);
+    // Runs ask_windows with these arguments to its end; false when it fails.
+    bool askWindows(const std::vector<std::string>& args, Facts& facts);
     // Runs a Windows program through a batch file under cmd /c, with DISPLAY taken out
     // of the Windows environment (freeglut would read it as its display's name). The
     // program's status as cmd sees it goes into `windowsStatus`.
     bool startThroughCmd(const std::string& exe, const std::vector<std::string>& env);
     int windowsStatus();
 
-    // The client area's pixels, read from the desktop where the probe placed them.
+    // The client area's pixels, read from the desktop where ask_windows placed them.
     bool grabClient(Image& image) override;
     // Input as on Linux, at client pixels.
     void pressAt(int x, int y, unsigned button) override;
@@ -55,7 +55,7 @@ class WineRun : public ProgramRun {
     std::string keepPicture(const Image& seen, const std::string& what) override;
 
     Window desktop = None;
-    Facts window;                  // the probe's facts about knotwerry's window
+    Facts window;                  // ask_windows' facts about knotwerry's window
     int originX = 0, originY = 0;  // the client's top-left on the desktop
     std::string statusFile;
 };

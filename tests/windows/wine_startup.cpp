@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/xdrive.h"
+#include "tests/harness/xdrive.h"
 
 namespace {
 
