@@ -14,6 +14,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/harness/xdrive.h"
 
 namespace {
@@ -37,11 +39,13 @@ constexpr double startupGoal = 1.10;           // knotwerry / bare
 constexpr double managedGoal = 1.05;           // knotwerry / the same points, under metacity
 constexpr double pressGoalNs = 1000.0;         // median ns per press
 constexpr double pressFloorGoal = 3.0;         // press / floor
+constexpr double solvedCheckGoalNs = 100'000.0;  // median ns per check, 0.1 ms
 constexpr double sizingGoal = 0.001;           // fraction of start-up
 constexpr double startupGuard = 3.0;           // knotwerry / bare, and under metacity
 constexpr double frameGuard = 300.0;           // display / clear + swap
 constexpr double pressGuardNs = 20'000.0;      // ns per press
 constexpr double pressFloorGuard = 20.0;       // press / floor
+constexpr double solvedCheckGuardNs = 2'000'000.0;  // ns per check
 constexpr double sizingGuardNs = 1'000'000.0;  // ns
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
@@ -303,39 +307,34 @@ std::string runBenchmarks(XServer& server, const char* path, const std::string& 
     return readFile(json);
 }
 
-// The string value of the first "key" at or after `from`; "" when there is none.
-std::string stringAfter(const std::string& json, const std::string& key, std::size_t from = 0)
+// A string of the report's context, where frame_bench puts the renderer; "" when none.
+std::string contextString(const std::string& report, const std::string& key)
 {
-    std::string quoted = "\"" + key + "\": \"";
-    std::size_t at = json.find(quoted, from);
-    if (at == std::string::npos)
+    const nlohmann::json json = nlohmann::json::parse(report, nullptr, false);
+    if (json.is_discarded() || !json.contains("context"))
         return "";
-    at += quoted.size();
-    return json.substr(at, json.find('"', at) - at);
+    return json["context"].value(key, "");
 }
 
-// The median real time of one benchmark in nanoseconds; NaN when the report lacks it.
-// Google Benchmark names the aggregate "NAME[/real_time]_median".
-double medianNs(const std::string& json, const std::string& name)
+// The median real time of one benchmark in nanoseconds; NaN when the report lacks it or
+// is not JSON. Google Benchmark names the aggregate "NAME[/real_time]_median".
+double medianNs(const std::string& report, const std::string& name)
 {
-    const std::string key = "\"name\": \"" + name;
-    const std::string suffix = "_median";
-    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
-        std::string full = stringAfter(json, "name", at);
-        if (full.size() < suffix.size() ||
-            full.compare(full.size() - suffix.size(), suffix.size(), suffix) != 0)
+    const nlohmann::json json = nlohmann::json::parse(report, nullptr, false);
+    if (json.is_discarded() || !json.contains("benchmarks"))
+        return NAN;
+    for (const nlohmann::json& run : json["benchmarks"]) {
+        const std::string full = run.value("name", "");
+        if (run.value("aggregate_name", "") != "median" || full.rfind(name, 0) != 0 ||
+            (full.size() > name.size() && full[name.size()] != '/' && full[name.size()] != '_'))
             continue;
-        std::size_t time = json.find("\"real_time\": ", at);
-        if (time == std::string::npos)
-            return NAN;
-        double value = std::strtod(json.c_str() + time + std::strlen("\"real_time\": "), nullptr);
-        std::string unit = stringAfter(json, "time_unit", at);
-        double scale = unit == "ns"   ? 1.0
-                       : unit == "us" ? 1e3
-                       : unit == "ms" ? 1e6
-                       : unit == "s"  ? 1e9
-                                      : NAN;
-        return value * scale;
+        const std::string unit = run.value("time_unit", "");
+        const double scale = unit == "ns"   ? 1.0
+                             : unit == "us" ? 1e3
+                             : unit == "ms" ? 1e6
+                             : unit == "s"  ? 1e9
+                                            : NAN;
+        return run.value("real_time", NAN) * scale;
     }
     return NAN;
 }
@@ -380,6 +379,7 @@ std::string verdict(bool met)
 struct Figures {
     Startup startup;
     double displayNs = NAN, clearSwapNs = NAN, pressNs = NAN, floorNs = NAN, sizingNs = NAN;
+    double solvedCheckNs = NAN;
     std::string renderer, glVersion, loadBefore, loadAfter;
     int runs = 0, stampedRuns = 0, repetitions = 0;
 };
@@ -424,6 +424,11 @@ std::string table(const Figures& f)
        << ", negating its 391 entries | " << format("%.2f", pressRatio) << " | ≤ "
        << format("%.0f ns", pressGoalNs) << ", ≤ " << format("%.0f×", pressFloorGoal) << " | "
        << verdict(f.pressNs <= pressGoalNs && pressRatio <= pressFloorGoal) << " |\n";
+    md << "| Check after a press, knotSolved (median of " << reps << ") | "
+       << format("%.0f ns", f.solvedCheckNs) << " | " << format("%.0f ns", f.pressNs)
+       << ", the press's flipCross | " << format("%.1f", f.solvedCheckNs / f.pressNs) << " | ≤ "
+       << format("%.0f ns", solvedCheckGoalNs) << " | "
+       << verdict(f.solvedCheckNs <= solvedCheckGoalNs) << " |\n";
     md << "| Grid sizing, initPointGrid (median of " << reps << ") | "
        << format("%.1f ns", f.sizingNs) << " | " << format("%.1f ms", knotwerryMs)
        << ", start-up | " << format("%.1e", sizingShare) << " | ≤ " << format("%g", sizingGoal)
@@ -466,6 +471,7 @@ std::string grossFaults(const Figures& f)
     check("frame ratio", f.displayNs / f.clearSwapNs, frameGuard);
     check("press ns", f.pressNs, pressGuardNs);
     check("press ratio", f.pressNs / f.floorNs, pressFloorGuard);
+    check("solved check ns", f.solvedCheckNs, solvedCheckGuardNs);
     check("grid sizing ns", f.sizingNs, sizingGuardNs);
     // Every stage is stamped in all three programs, but the bare window draws nothing.
     for (const Stage& stage : stages) {
@@ -565,10 +571,11 @@ int main(int argc, char** argv)
 
     f.displayNs = medianNs(frame, "BM_Display");
     f.clearSwapNs = medianNs(frame, "BM_ClearSwap");
-    f.renderer = stringAfter(frame, "gl_renderer");
-    f.glVersion = stringAfter(frame, "gl_version");
+    f.renderer = contextString(frame, "gl_renderer");
+    f.glVersion = contextString(frame, "gl_version");
     f.pressNs = medianNs(press, "BM_FlipCross");
     f.floorNs = medianNs(press, "BM_TouchFloor");
+    f.solvedCheckNs = medianNs(press, "BM_KnotSolved");
     f.sizingNs = medianNs(sizing, "BM_InitPointGrid");
 
     std::string md = table(f);

@@ -1,11 +1,13 @@
 // press_bench: flipCross in ns per press over a mix of cells and margins, against the
-// floor of negating the same 391 entries (a row and a column) in a plain loop.
+// floor of negating the same 391 entries (a row and a column) in a plain loop; and the
+// check every press is followed by, whether the knot is solved.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstring>
 
 #include "grid/point_grid.h"
+#include "grid/solved.h"
 
 namespace {
 
@@ -98,8 +100,19 @@ void BM_TouchFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The check after a press: the hash of the 38,416 drawn entries, against the solved
+// knot's.
+void BM_KnotSolved(benchmark::State& state)
+{
+    initPointGrid();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(knotSolved());
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_FlipCross)->UseRealTime();
+BENCHMARK(BM_KnotSolved)->UseRealTime();
 BENCHMARK(BM_TouchFloor)->UseRealTime();
 BENCHMARK_MAIN();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "design/knot_design.h"
-#include "grid/table_hash.h"
+#include "grid/solved.h"
 
 namespace {
 

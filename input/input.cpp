@@ -1,10 +1,11 @@
-// Input: ESCAPE quits at once, INSERT and DELETE turn the picture, a press flips a cross;
-// everything else only asks for a redraw.
+// Input: ESCAPE quits at once, INSERT and DELETE turn the picture, a press flips a cross
+// and says so when it leaves the knot solved; everything else only asks for a redraw.
 #include "input/input.h"
 
 #include <GL/glut.h>
 
 #include "grid/point_grid.h"
+#include "grid/solved.h"
 #include "platform/platform.h"
 #include "view/view.h"
 
@@ -13,6 +14,20 @@ namespace {
 constexpr unsigned char escapeKey = 27;
 constexpr unsigned char deleteKey = 127;
 constexpr double turnStep = 1.0;  // degrees per key event, repeats included
+
+int presses = 0;          // button presses since start-up, the wheel's too
+bool saidSolved = false;  // the knot is said to be solved now
+
+// After each press: says so when it leaves the knot solved, and takes it back at the
+// next press, which leaves it unsolved.
+void judgePress()
+{
+    ++presses;
+    const bool solved = knotSolved() != 0;
+    if (solved || saidSolved)
+        showSolved(solved ? presses : 0);
+    saidSolved = solved;
+}
 
 }  // namespace
 
@@ -39,5 +54,6 @@ void mouse(int, int state, int x, int y)
     if (state != GLUT_DOWN)
         return;
     flipCross(x, y);
+    judgePress();
     glutPostRedisplay();
 }

@@ -1,7 +1,7 @@
 // The program in a web page, built with Emscripten: main, a window frame that a page
-// does not have, the end on ESCAPE, the few places where Emscripten's GLUT and GLEW
-// differ from freeglut and GLEW on the desktop, and what only a page does: it says when
-// a press has solved the knot.
+// does not have, the word that the knot is solved (the page shows it under the
+// picture), the end on ESCAPE, and the few places where Emscripten's GLUT and GLEW
+// differ from freeglut and GLEW on the desktop.
 //
 // The end is emscripten_force_exit: it marks the program ended, so that no later frame
 // is drawn, tells the page the status (Module.onExit) and throws to leave the callback.
@@ -30,20 +30,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdint>
-
-#include "grid/point_grid.h"
-#include "grid/table_hash.h"
-
 namespace {
-
-// The solved knot's hash, written with the puzzle by design/make_knot.
-constexpr std::uint64_t solvedHash =
-#include "solved_hash.inc"
-    ;
-
-int pressCount = 0;       // presses that reached the program since the page loaded
-bool saidSolved = false;  // the page says "Solved" now
 
 [[noreturn]] void endWith(int status)
 {
@@ -86,13 +73,6 @@ EM_JS(void, adaptGlut, (), {
         Browser.mouseY = Math.floor((at.clientY - box.top) * ratio + 1 / 64);
     };
 
-    var buttonDown = GLUT.onMouseButtonDown;
-    GLUT.onMouseButtonDown = function(event) {
-        buttonDown(event);
-        if (event.target == Module['canvas'] && GLUT.mouseFunc)
-            _pressMade();
-    };
-
     ['onKeydown', 'onKeyup', 'onMousemove', 'onMouseButtonDown', 'onMouseButtonUp'].forEach(
         function(name) {
             var handler = GLUT[name];
@@ -113,15 +93,9 @@ extern "C" GLenum glewInit()
 // A canvas in a page has no frame to fix: its size is the window's, set by GLUT.
 void fixWindowFrame(const char*, int, int, int, int) {}
 
-// After each press that reached the program: compares the table with the solved
-// knot's, and tells the page when that changes.
-extern "C" EMSCRIPTEN_KEEPALIVE void pressMade()
+void showSolved(int presses)
 {
-    ++pressCount;
-    bool solved = tableHash(pointTable, drawnCount) == solvedHash;
-    if (solved || saidSolved)
-        saySolved(solved ? pressCount : 0);
-    saidSolved = solved;
+    saySolved(presses);
 }
 
 void quitNow()

@@ -1,14 +1,21 @@
 // The program on Windows: WinMain, the window's frame (the system menu and the sizing
-// border taken off GLUT's window) and the exit on ESCAPE.
+// border taken off GLUT's window), the title that says the knot is solved, and the exit
+// on ESCAPE.
 #include "platform/platform.h"
 
 #include <windows.h>
+
+#include "platform/solved_title.h"
 
 namespace {
 
 constexpr wchar_t glutWindowClass[] = L"FREEGLUT";  // the class freeglut registers
 constexpr LONG keptStyle = LONG(0xFFF3FFFF);         // all but WS_SYSMENU | WS_THICKFRAME
 constexpr int longestTitle = 256;
+
+// The window fixWindowFrame was given, and its title.
+HWND frameWindow = nullptr;
+const char* frameTitle = "";
 
 }  // namespace
 
@@ -25,6 +32,8 @@ void fixWindowFrame(const char* title, int, int, int width, int height)
     for (int i = 0; i + 1 < longestTitle && title[i] != '\0'; ++i)
         wideTitle[i] = wchar_t(static_cast<unsigned char>(title[i]));  // the title is ASCII
     HWND window = FindWindowW(glutWindowClass, wideTitle);
+    frameWindow = window;
+    frameTitle = title;
     LONG style = GetWindowLongW(window, GWL_STYLE);
     SetWindowLongW(window, GWL_STYLE, style & keptStyle);
     RECT frame = {0, 0, width, height};
@@ -32,6 +41,18 @@ void fixWindowFrame(const char* title, int, int, int width, int height)
                        DWORD(GetWindowLongW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// freeglut sets titles through the ANSI call, which would show the dash as "â€”": the
+// title goes to Windows in UTF-16 instead.
+void showSolved(int presses)
+{
+    char title[longestTitle];
+    solvedTitle(title, frameTitle, presses);
+    wchar_t wideTitle[longestTitle];
+    if (MultiByteToWideChar(CP_UTF8, 0, presses > 0 ? title : frameTitle, -1, wideTitle,
+                            longestTitle) > 0)
+        SetWindowTextW(frameWindow, wideTitle);
 }
 
 void quitNow()

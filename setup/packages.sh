@@ -35,7 +35,7 @@ for role in "$@"; do
     test) packages+=(
       libgtest-dev                                    # the tests
       valgrind                                        # memcheck on the unit tests
-      libbenchmark-dev                                # make bench
+      libbenchmark-dev nlohmann-json3-dev             # make bench, and its reports read
       metacity dbus-daemon fluxbox                    # window managers
       desktop-file-utils man-db groff-base appstream  # checking the desktop's files
       git                                             # the tests date the build by it

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "grid/point_grid.h"
-#include "grid/table_hash.h"
+#include "grid/solved.h"
 #include "design/knot_design.h"
 #include "tests/harness/table_files.h"
 
