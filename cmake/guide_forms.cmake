@@ -14,6 +14,8 @@
 #   # Title              first, and only once
 #   ## Section           a section, to the next ##; "## Controls" is the man page's
 #                        CONTROLS, and the page leaves it out (it has a table of its own)
+#   ## Hint: WHAT        a hint: a closed section on the page (<details>), an ordinary
+#                        section in the man page and the text
 #   ![what](file.png)    a figure, a paragraph of one picture, and its caption, the
 #                        paragraph right after it wholly in *italics*: the Markdown alone
 #                        shows them; no picture stands anywhere else
@@ -25,7 +27,7 @@
 #   man-controls  roff for its CONTROLS: the Controls section's blocks; a table's rows
 #                 as tagged paragraphs
 #   page          HTML for the web page: the title and all but Controls, each heading one
-#                 level down (the title an <h2>)
+#                 level down (the title an <h2>), each hint a <details>
 #   metainfo      AppStream description markup (p, ul, ol, li, em, code): the short form,
 #                 a table's rows as list items "first cell: the others"
 #   text          plain text filled to 78 columns: all of it, the headings underlined
@@ -83,8 +85,8 @@ endfunction()
 
 # Reads the guide into guide_count blocks, the top-level blocks that cmark-gfm finds,
 # each guide_N_kind (title, heading, paragraph, list, table, note, figure, caption or
-# other), _level (a heading's), _line, _text (its Markdown), _short and _section (the
-# ## heading it is under).
+# other), _level (a heading's), _line, _text (its Markdown), _short, _section (the
+# ## heading it is under) and _hint (for a hint's heading).
 function(guide_read path)
   file(READ "${path}" text)
   string(REPLACE "\r" "" text "${text}")
@@ -130,6 +132,7 @@ function(guide_read path)
     string(STRIP "${block}" stripped)
 
     set(kind other)
+    set(hint FALSE)
     if(node STREQUAL "html_block")
       if(NOT stripped MATCHES "^<!--")
         guide_fail(${first} "raw HTML, which no form but the page could carry; a note to the guide's editor is <!-- ... -->")
@@ -166,6 +169,9 @@ function(guide_read path)
         set(kind heading)
         if(level EQUAL 2)
           set(section "${name}")
+          if(name MATCHES "^Hint: ")
+            set(hint TRUE)
+          endif()
         endif()
       endif()
     elseif(node STREQUAL "paragraph")
@@ -193,7 +199,7 @@ function(guide_read path)
       set(short TRUE)
       set(short_mark 0)
     endif()
-    foreach(field kind level short section)
+    foreach(field kind level short section hint)
       set(guide_${n}_${field} "${${field}}" PARENT_SCOPE)
     endforeach()
     set(guide_${n}_line ${first} PARENT_SCOPE)
@@ -503,9 +509,11 @@ function(guide_form form out)
       endif()
     endforeach()
   else()
-    # The page and the text, a section's heading at a time; the text underlines each.
+    # The page and the text, a heading at a time: a hint's opens a <details> on the page,
+    # which the next section's heading closes; the text underlines each.
     set(written "")
     set(run "")
+    set(hint FALSE)
     foreach(n IN LISTS blocks ITEMS end)
       set(heading TRUE)  # and the end, as a heading closes what is open
       if(NOT n STREQUAL "end")
@@ -526,6 +534,10 @@ function(guide_form form out)
         guide_render_run(${form} "${run}" written)
         set(run "")
       endif()
+      if(form STREQUAL "page" AND hint)
+        string(APPEND written "</details>\n")
+        set(hint FALSE)
+      endif()
       if(n STREQUAL "end")
         break()
       elseif(form STREQUAL "text" AND kind STREQUAL "table")
@@ -534,6 +546,11 @@ function(guide_form form out)
       elseif(form STREQUAL "text")
         guide_text_heading(${n} part)
         guide_append_text("${part}" written)
+      elseif(guide_${n}_hint)
+        guide_cmark(summary "${guide_${n}_text}" --to html --nobreaks)
+        string(REGEX REPLACE "^<h2>(.*)</h2>\n$" "\\1" summary "${summary}")
+        string(APPEND written "<details>\n<summary>${summary}</summary>\n")
+        set(hint TRUE)
       else()
         set(run "${guide_${n}_text}\n\n")
       endif()

@@ -1,7 +1,7 @@
 # cmake -DCMARK_GFM=PATH -DSCRIPT=cmake/guide_forms.cmake -DWORK=DIR -DGROUP=NAME -P guide_forms_test.cmake
 # The guide to playing in each of its forms, made by the build's own script from small
-# guides: what each form makes of each kind of block and what it leaves out, the
-# characters and markup a form cannot carry, the templates, and the front page's quote.
+# guides: what each form makes of each kind of block and what it leaves out, the hints,
+# the characters and markup a form cannot carry, the templates, and the front page's quote.
 # Each group of cases is one test; a case that fails says what it got.
 cmake_minimum_required(VERSION 3.25)
 set_property(GLOBAL PROPERTY guide_case 0)
@@ -116,6 +116,96 @@ if(GROUP STREQUAL "EachFormWritesEachKindOfBlock")
   endforeach()
   # A heading's rule is as long as its characters.
   expect_form("# Ça va\n\n## Él\n\nA.\n" text "Ça va\n=====\n\nÉl\n--\n\nA.\n")
+
+elseif(GROUP STREQUAL "HintsAreClosedOnThePageAndSectionsElsewhere")
+  set(guide [=[# T
+
+## Rules
+
+A.
+
+## Hint: where the *gaps* are
+
+B.
+
+### Deeper
+
+- C
+
+## Hint: the last
+
+D.
+
+## Controls
+
+E.
+]=])
+  expect_form("${guide}" page [=[<h2>T</h2>
+<h3>Rules</h3>
+<p>A.</p>
+<details>
+<summary>Hint: where the <em>gaps</em> are</summary>
+<p>B.</p>
+<h4>Deeper</h4>
+<ul>
+<li>C</li>
+</ul>
+</details>
+<details>
+<summary>Hint: the last</summary>
+<p>D.</p>
+</details>
+]=])
+  expect_form("${guide}" man [=[.SS
+Rules
+.PP
+A.
+.SS
+Hint: where the \f[I]gaps\f[] are
+.PP
+B.
+.SS
+Deeper
+.IP \[bu] 2
+C
+.SS
+Hint: the last
+.PP
+D.
+]=])
+  expect_form("${guide}" text [=[T
+=
+
+Rules
+-----
+
+A.
+
+Hint: where the gaps are
+------------------------
+
+B.
+
+Deeper
+~~~~~~
+
+  - C
+
+Hint: the last
+--------------
+
+D.
+
+Controls
+--------
+
+E.
+]=])
+  # A hint before an ordinary section closes where that section starts.
+  expect_form("# T\n\n## Hint: first\n\nA.\n\n## After\n\nB.\n" page
+              "<h2>T</h2>\n<details>\n<summary>Hint: first</summary>\n<p>A.</p>\n</details>\n<h3>After</h3>\n<p>B.</p>\n")
+  # Only a section's heading makes a hint.
+  expect_form("# T\n\n### Hint: no\n\nA.\n" page "<h2>T</h2>\n<h4>Hint: no</h4>\n<p>A.</p>\n")
 
 elseif(GROUP STREQUAL "WhatAFormCannotCarryIsRefusedWithItsLine")
   set(form -DFORM=text)
