@@ -18,7 +18,7 @@ JOBS   := $(shell nproc)
 SETUP  := @setup/packages.sh
 CONFIG := -DKNOTWERRY_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: run build test test-sanitized screenshots bench package host-tools \
+.PHONY: run build test test-sanitized screenshots bench package \
         web web-run test-web windows test-windows clean
 
 # Playing builds the program alone, and screenshot too when there is no display to play on.
@@ -93,13 +93,7 @@ package:
 	cpack --preset package
 	cp build/package/knotwerry_*.deb build/
 
-# The tools the cross builds run at build time, built for this machine.
-host-tools:
-	$(SETUP) play
-	cmake --preset host-tools
-	cmake --build --preset host-tools -j$(JOBS)
-
-web: host-tools
+web:
 	$(SETUP) web
 	cmake --preset web $(CONFIG)
 	cmake --build --preset web -j$(JOBS)
@@ -115,7 +109,7 @@ test-web: web
 	ctest --preset web
 
 # freeglut and GLEW are cross-built once, into build/windows-deps.
-windows: host-tools
+windows:
 	$(SETUP) windows
 	packaging/windows/libraries.sh build/windows-deps
 	cmake --preset windows $(CONFIG)

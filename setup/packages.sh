@@ -7,13 +7,15 @@
 #             software renderer, and for the headless path a private X server and the
 #             screenshot tool's three libraries
 #   test      make test and make bench: GoogleTest, valgrind, Google Benchmark,
-#             window managers, and the checkers of the desktop's files
-#   package   the Debian package and its checks
+#             window managers, the checkers of the desktop's files, and cmark-gfm for
+#             the man page and the metainfo they check
+#   package   the Debian package and its checks, and cmark-gfm for its man page and
+#             metainfo
 #   arm64     compiling the program for arm64
-#   web       the web page: Emscripten
+#   web       the web page: Emscripten, and cmark-gfm for its How to play
 #   web-test  playing the page in Chromium and Firefox
 #   windows   the Windows build: mingw-w64 and NSIS (and dpkg-dev for the sources of
-#             freeglut and GLEW)
+#             freeglut and GLEW), and cmark-gfm for the zip's how-to-play.txt
 #   windows-test  running it under Wine
 set -euo pipefail
 
@@ -38,14 +40,16 @@ for role in "$@"; do
       libbenchmark-dev nlohmann-json3-dev             # make bench, and its reports read
       metacity dbus-daemon fluxbox                    # window managers
       desktop-file-utils man-db groff-base appstream  # checking the desktop's files
+      cmark-gfm                                       # the guide's forms: man page, metainfo
       git                                             # the tests date the build by it
     ) ;;
     package) packages+=(
       dpkg-dev file                                   # hardening flags, dependencies
       lintian git                                     # checking the package, dating it
+      cmark-gfm                                       # the guide's forms: man page, metainfo
     ) ;;
     arm64) packages+=(g++-aarch64-linux-gnu dpkg-dev) ;;
-    web) packages+=(emscripten python3) ;;
+    web) packages+=(emscripten python3 cmark-gfm) ;;  # cmark-gfm: the page's How to play
     web-test) packages+=(                            # Chromium over its DevTools protocol,
       chromium firefox-esr python3-websocket         # Firefox over WebDriver BiDi on a
       xvfb fonts-dejavu-core                         # private Xvfb
@@ -55,6 +59,7 @@ for role in "$@"; do
       dpkg-dev                                        # apt-get source unpacks with dpkg-source
       nsis                                            # the installer
       icoutils                                        # icotool packs the icon
+      cmark-gfm                                       # the zip's how-to-play.txt
     ) ;;
     windows-test) packages+=(wine64 wine libgtest-dev) ;;
     *) echo "packages.sh: no role $role (see the top of $0)" >&2; exit 2 ;;

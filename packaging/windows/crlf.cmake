@@ -1,4 +1,5 @@
-# cmake -DFILE=PATH -P crlf.cmake: rewrites a text file with Windows' line endings.
-file(READ ${FILE} text)
+# cmake -DIN=PATH -DOUT=PATH -P crlf.cmake: writes a text file again with Windows' line
+# endings.
+file(READ ${IN} text)
 string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE ${FILE} "${text}")
+file(WRITE ${OUT} "${text}")

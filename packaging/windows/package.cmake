@@ -3,17 +3,21 @@
 # installed programs, an uninstaller). Both through CPack: cpack -G ZIP, cpack -G NSIS.
 
 # The text on how to play: the guide to playing as plain text, put in place of the
-# template's marker line by tools/guide, in Windows' line endings.
-set(guide_source ${PROJECT_SOURCE_DIR}/docs/how-to-play.md)
-set(how_to_play ${CMAKE_CURRENT_BINARY_DIR}/how-to-play.txt)
-configure_file(how-to-play.txt.in ${how_to_play}.in @ONLY)
-add_custom_command(
-  OUTPUT ${how_to_play}
-  COMMAND guide ${guide_source} fill ${how_to_play}.in ${how_to_play}
-  COMMAND ${CMAKE_COMMAND} -DFILE=${how_to_play} -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
-  DEPENDS guide ${guide_source} ${how_to_play}.in crlf.cmake
-  COMMENT "Writing how-to-play.txt")
-add_custom_target(how_to_play ALL DEPENDS ${how_to_play})
+# template's marker line by guide_fill (cmake/guide.cmake), in Windows' line endings.
+# Without cmark-gfm the zip and the installer hold the program alone.
+if(KNOTWERRY_GUIDE_FORMS)
+  set(how_to_play ${CMAKE_CURRENT_BINARY_DIR}/how-to-play.txt)
+  configure_file(how-to-play.txt.in ${how_to_play}.in @ONLY)
+  guide_fill(${how_to_play}.in ${how_to_play}.lf)
+  add_custom_command(
+    OUTPUT ${how_to_play}
+    COMMAND ${CMAKE_COMMAND} -DIN=${how_to_play}.lf -DOUT=${how_to_play}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+    DEPENDS ${how_to_play}.lf crlf.cmake
+    COMMENT "Writing how-to-play.txt in Windows' line endings")
+  add_custom_target(how_to_play ALL DEPENDS ${how_to_play})
+  install(FILES ${how_to_play} DESTINATION .)
+endif()
 
 set(CPACK_PACKAGE_NAME knotwerry)
 set(CPACK_PACKAGE_VENDOR "Knotwerry maintainers")

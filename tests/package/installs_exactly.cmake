@@ -1,14 +1,18 @@
-# cmake -DBUILD=DIR -DPREFIX=DIR -P installs_exactly.cmake: installs the build into an
-# empty PREFIX and fails unless exactly the player's files land there, the program
-# runnable and the same as the one built.
+# cmake -DBUILD=DIR -DPREFIX=DIR -DGUIDE_FORMS=ON|OFF -P installs_exactly.cmake: installs
+# the build into an empty PREFIX and fails unless exactly the player's files land there,
+# the program runnable and the same as the one built. The man page and the metainfo are
+# made from the guide to playing by cmark-gfm; GUIDE_FORMS says whether it was there.
 set(expected
     bin/knotwerry
     share/applications/io.github.knotwerry.knotwerry.desktop
     share/icons/hicolor/128x128/apps/knotwerry.png
     share/icons/hicolor/256x256/apps/knotwerry.png
-    share/icons/hicolor/48x48/apps/knotwerry.png
-    share/man/man6/knotwerry.6.gz
-    share/metainfo/io.github.knotwerry.knotwerry.metainfo.xml)
+    share/icons/hicolor/48x48/apps/knotwerry.png)
+if(GUIDE_FORMS)
+  list(APPEND expected
+       share/man/man6/knotwerry.6.gz
+       share/metainfo/io.github.knotwerry.knotwerry.metainfo.xml)
+endif()
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}

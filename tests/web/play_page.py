@@ -18,6 +18,7 @@ import json
 import math
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -35,6 +36,7 @@ from browsers import BROWSERS  # noqa: E402
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 TABLE = os.path.join(TOP, 'grid', 'data', 'knot.bin')
 SOLUTION = os.path.join(TOP, 'tests', 'data', 'solution.txt')
+GUIDE = os.path.join(TOP, 'docs', 'how-to-play.md')
 LIMIT = 40.0      # seconds; generous for a loaded machine, every wait ends when it can
 CANVAS = 800      # canvas pixels a side, and device pixels on screen
 
@@ -284,6 +286,56 @@ def the_program_holds_the_committed_table_as_its_data(ctx):
         program = file.read()
     check(len(table) % 12 == 0 and len(table) > 12 * 38416, 'grid/data/knot.bin is not the table')
     check(program.count(table) == 1, 'knotwerry.wasm does not hold grid/data/knot.bin\'s bytes once')
+
+
+def guide_to_playing():
+    """The guide's first paragraph, and the headings of its sections and of its hints, as
+    the page must show them (their words; the page keeps Controls for its own table)."""
+    with open(GUIDE, encoding='utf-8') as file:
+        text = re.sub(r'<!--.*?-->', '', file.read(), flags=re.S)
+    blocks = [' '.join(block.split()) for block in re.split(r'\n\s*\n', text) if block.strip()]
+    headings = [re.sub(r'[*`]', '', line[3:].strip()) for line in text.splitlines()
+                if line.startswith('## ') and line[3:].strip() != 'Controls']
+    return (blocks[1], [h for h in headings if not h.startswith('Hint: ')],
+            [h for h in headings if h.startswith('Hint: ')])
+
+
+@test
+def the_page_tells_how_to_play_from_the_guide_with_each_hint_closed_till_opened(ctx):
+    page = Page(ctx)
+    page.await_first_frame()
+    first, sections, hints = guide_to_playing()
+    shown = page.js('''
+        const title = [...document.querySelectorAll('h2')].find(h => h.textContent === 'How to play');
+        if (!title) return null;
+        const after = [];
+        for (let e = title.nextElementSibling; e; e = e.nextElementSibling) after.push(e);
+        const words = e => e.textContent.split(/\\s+/).filter(w => w).join(' ');
+        return {first: after.length ? words(after[0]) : '',
+                sections: after.filter(e => e.tagName === 'H3').map(words),
+                hints: after.filter(e => e.tagName === 'DETAILS').map(
+                    e => [words(e.querySelector('summary')), e.open,
+                          e.children.length > 1 && e.children[1].checkVisibility()]),
+                pictures: document.images.length,
+                marker: document.documentElement.innerHTML.includes('guide:')}''')
+    check(shown is not None, 'the page has no How to play')
+    check(shown['first'] == first, f'How to play starts {shown["first"][:60]!r}, not {first[:60]!r}')
+    check(shown['sections'] == sections, f'the page\'s sections are {shown["sections"]}, not {sections}')
+    check([h[0] for h in shown['hints']] == hints, f'the page\'s hints are {shown["hints"]}, not {hints}')
+    check(not shown['pictures'] and not shown['marker'], 'the page shows a picture or a marker line')
+    for number, (summary, opened, seen) in enumerate(shown['hints']):
+        check(not opened and not seen, f'the hint {summary!r} is open before the player opens it')
+        # The player clicks the hint's summary.
+        box = page.js(f'const s = document.querySelectorAll("details > summary")[{number}];'
+                      's.scrollIntoView({block: "center", behavior: "instant"});'
+                      'const r = s.getBoundingClientRect();'
+                      'return {x: r.left + 10, y: r.top + r.height / 2}')
+        page.browser.mouse('down', round(box['x']), round(box['y']), 'left', ('left',))
+        page.browser.mouse('up', round(box['x']), round(box['y']), 'left')
+        await_(lambda: page.js(f'const d = document.querySelectorAll("details")[{number}];'
+                               'return d.open && d.children[1].checkVisibility()'),
+               f'the hint {summary!r} to open')
+    page.no_faults()
 
 
 BUTTON_CASES = [
