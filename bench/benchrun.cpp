@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/window.h"
 #include "tests/harness/xdrive.h"
 
 namespace {
@@ -92,7 +93,7 @@ struct Program {
     const char* title;
 };
 // The titles are the ones main and bare_window give their windows.
-constexpr Program knotwerry = {KNOTWERRY_PATH, nullptr, "Tavrosk: Knotwerry"};
+constexpr Program knotwerry = {KNOTWERRY_PATH, nullptr, windowTitle};
 constexpr Program bareWindow = {BARE_WINDOW_PATH, nullptr, "Tavrosk: Bare window"};
 constexpr Program onePoint = {BARE_WINDOW_PATH, "--one-point", "Tavrosk: Bare window"};
 constexpr Program sameKnot = {BARE_WINDOW_PATH, "--knot", "Tavrosk: Bare window"};

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/window.h"
 #include "design/press_model.h"
 #include "design/knot_design.h"
 #include "figures/marks.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr char windowTitle[] = "Tavrosk: Knotwerry";
 constexpr auto windowLimit = std::chrono::seconds(20);
 constexpr auto exitLimit = std::chrono::seconds(5);
 constexpr int roughHeight = 392;  // px down the window: halfway down the grid's 784

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "design/press_model.h"
+#include "app/window.h"
 #include "design/knot_design.h"
+#include "design/press_model.h"
 #include "tests/harness/xdrive.h"
 
-constexpr char windowTitle[] = "Tavrosk: Knotwerry";
-constexpr int windowSize = 800;  // the client area, pixels a side
-constexpr int gridSide = 196;
-constexpr int gridPoints = gridSide * gridSide;  // the entries drawn
+static_assert(windowWidth == windowHeight, "the tests read a square client area");
+constexpr int windowSize = windowWidth;          // the client area, pixels a side
+constexpr int gridPoints = knotSide * knotSide;  // the entries drawn
 
 // Starts a program (argv[0] is its path) on the server with Mesa's software renderer and
 // these additions to the environment (launch's "NAME=value" and bare "NAME"); false when
@@ -96,7 +96,7 @@ template <class Run> class Modelled : public Run {
     // The model of the program's table after a press.
     void pressInModel(Press press)
     {
-        playPresses(reinterpret_cast<float(*)[3]>(model.data()), {press}, gridSide);
+        playPresses(reinterpret_cast<float(*)[3]>(model.data()), {press}, knotSide);
     }
 
     // The press alone shows the flip; the release, then INSERT as a marker that every

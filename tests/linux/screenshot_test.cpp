@@ -1,23 +1,18 @@
 // screenshot, as make run and make screenshots use it: it must end the program on ESCAPE and
 // save the picture of the table after exactly the presses it was given, not after fewer
 // of them, read back from the PNG it wrote.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "design/press_model.h"
-#include "design/knot_design.h"
 #include "tests/harness/png.h"
+#include "tests/harness/program_run.h"
 #include "tests/harness/projection.h"
 #include "tests/harness/table_files.h"
-#include "tests/harness/xdrive.h"
 
 namespace {
 
-constexpr int windowSize = 800;
-constexpr int gridPoints = knotSide * knotSide;
 constexpr auto screenshotLimit = std::chrono::seconds(100);  // screenshot's own waits end sooner
 
 struct ScreenshotCase {

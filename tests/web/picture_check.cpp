@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/window.h"
 #include "design/press_model.h"
 #include "tests/harness/png.h"
 #include "tests/harness/projection.h"
@@ -46,9 +47,9 @@ int main(int argc, char** argv)
         presses.push_back(press);
     }
 
-    if (picture.width != 800 || picture.height != 800) {
-        std::printf("the picture is %d x %d pixels, not 800 x 800\n", picture.width,
-                    picture.height);
+    if (picture.width != windowWidth || picture.height != windowHeight) {
+        std::printf("the picture is %d x %d pixels, not %d x %d\n", picture.width, picture.height,
+                    windowWidth, windowHeight);
         return 1;
     }
     int blended = 0;  // neither pure red nor pure white

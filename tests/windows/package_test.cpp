@@ -36,7 +36,8 @@ TEST(Exe, HoldsTheShippedTableByteForByte)
 
 using Resources = WineRun;
 
-// As Windows reads them: an icon of 16, 32, 48 and 256 pixels, and the version.
+// As Windows reads them: an icon of 16, 32, 48 and 256 pixels, and the version; the
+// product is named as the window is titled.
 TEST_F(Resources, IconAtFourSizesAndTheVersion)
 {
     Facts facts;
@@ -45,7 +46,7 @@ TEST_F(Resources, IconAtFourSizesAndTheVersion)
     EXPECT_EQ(facts["fixed"], std::string(VERSION) + ".0");
     EXPECT_EQ(facts["FileVersion"], VERSION);
     EXPECT_EQ(facts["ProductVersion"], VERSION);
-    EXPECT_EQ(facts["ProductName"], "Tavrosk: Knotwerry");
+    EXPECT_EQ(facts["ProductName"], windowTitle);
     EXPECT_EQ(facts["OriginalFilename"], "knotwerry.exe");
 }
 
@@ -143,7 +144,7 @@ TEST_F(Packages, TheInstallerInstallsSilentlyAndTheUninstallerLeavesNothing)
               1)
         << "no Start-menu shortcut among " << ::testing::PrintToString(added);
     const std::string entry = run({"reg", "query", uninstallKey});
-    EXPECT_NE(entry.find("Tavrosk: Knotwerry"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(windowTitle), std::string::npos) << entry;
 
     playsItsFirstFrame((folder / "knotwerry.exe").string());
 
@@ -155,7 +156,7 @@ TEST_F(Packages, TheInstallerInstallsSilentlyAndTheUninstallerLeavesNothing)
         EXPECT_TRUE(before.count(file)) << "left behind: " << file;
     EXPECT_FALSE(fs::exists(folder));
     const std::string gone = run({"reg", "query", uninstallKey});
-    EXPECT_EQ(gone.find("Tavrosk: Knotwerry"), std::string::npos) << gone;
+    EXPECT_EQ(gone.find(windowTitle), std::string::npos) << gone;
 }
 
 }  // namespace
