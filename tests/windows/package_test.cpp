@@ -54,9 +54,10 @@ class Packages : public WineRun {
   protected:
     // Started from where a player put it, the program shows the shipped table and ends
     // on ESCAPE with status 0.
-    void playsItsFirstFrame(const std::string& exe)
+    void playsItsFirstFrame(const std::string& installed)
     {
-        ASSERT_TRUE(start(exe)) << exe;
+        exe = installed;
+        ASSERT_TRUE(start()) << exe;
         const std::vector<float> table = shippedTable();
         Mismatch first = compareWithProjection(firstFrame, table.data(), gridPoints, 0.0);
         EXPECT_TRUE(first.none()) << first.firstFaults;
