@@ -55,8 +55,8 @@ test-sanitized:
 	ctest --preset sanitize -j$(JOBS)
 	ctest --preset sanitize-failed-start -j$(JOBS)
 
-# Read only when the screenshots are made.
-SOLUTION = $(shell grep -v '^\#' tests/data/solution.txt | tr ' ' ',')
+# The tools read the solution's presses from its file.
+SOLUTION := tests/data/solution.txt
 # The worked example's press: slice 40, point 160.
 EXAMPLE := 161,642
 

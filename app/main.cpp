@@ -11,6 +11,7 @@
 #include <GL/glew.h>
 #include <GL/glut.h>
 
+#include "app/window.h"
 #include "grid/point_grid.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int windowX = 100, windowY = 200;           // screen pixels, top-left
-constexpr int windowWidth = 800, windowHeight = 800;  // client area, pixels
-constexpr char windowTitle[] = "Tavrosk: Knotwerry";
 constexpr int startFailed = 575;  // the shell sees 575 % 256 = 63
 
 }  // namespace

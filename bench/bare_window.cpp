@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr char windowTitle[] = "Tavrosk: Bare window";
+constexpr char bareTitle[] = "Tavrosk: Bare window";
 constexpr unsigned char escapeKey = 27;
 constexpr int startFailed = 575;
 constexpr GLfloat pointSize = 5.0f;  // pixels
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     onePoint = argc == 2 && std::strcmp(argv[1], "--one-point") == 0;
     bool knot = argc == 2 && std::strcmp(argv[1], "--knot") == 0;
     char name[] = "bare_window";
-    openBenchWindow(name, windowTitle);
+    openBenchWindow(name, bareTitle);
     if (glewInit() != GLEW_OK)
         return startFailed;
     if (knot) {
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         glutDisplayFunc(display);
         glutKeyboardFunc(keyboard);
         glutReshapeFunc(reshape);
-        glutReshapeWindow(benchWindowWidth, benchWindowHeight);
+        glutReshapeWindow(windowWidth, windowHeight);
         glutMainLoop();
         return 0;
     }

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/window.h"
 #include "tests/harness/xdrive.h"
 
 namespace {
@@ -96,7 +97,7 @@ struct Program {
     const char* title;
 };
 // The titles are the ones main and bare_window give their windows.
-constexpr Program knotwerry = {KNOTWERRY_PATH, nullptr, "Tavrosk: Knotwerry"};
+constexpr Program knotwerry = {KNOTWERRY_PATH, nullptr, windowTitle};
 constexpr Program bareWindow = {BARE_WINDOW_PATH, nullptr, "Tavrosk: Bare window"};
 constexpr Program onePoint = {BARE_WINDOW_PATH, "--one-point", "Tavrosk: Bare window"};
 constexpr Program sameKnot = {BARE_WINDOW_PATH, "--knot", "Tavrosk: Bare window"};

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char windowTitle[] = "Tavrosk: Frame bench";
+constexpr char benchTitle[] = "Tavrosk: Frame bench";
 constexpr auto shownLimit = std::chrono::seconds(20);
 
 bool shown = false;  // GLUT has drawn into the mapped window once
@@ -47,13 +47,13 @@ void BM_ClearSwap(benchmark::State& state)
 bool openWindow()
 {
     char name[] = "frame_bench";
-    openBenchWindow(name, windowTitle);
+    openBenchWindow(name, benchTitle);
     if (!initPointGrid())
         return false;
     glEnable(GL_DEPTH_TEST);
     glutDisplayFunc(firstDisplay);
     glutReshapeFunc(reshape);
-    glutReshapeWindow(benchWindowWidth, benchWindowHeight);
+    glutReshapeWindow(windowWidth, windowHeight);
     auto deadline = std::chrono::steady_clock::now() + shownLimit;
     while (!shown && std::chrono::steady_clock::now() < deadline)
         glutMainLoopEvent();

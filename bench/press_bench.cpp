@@ -6,17 +6,19 @@
 #include <array>
 #include <cstring>
 
+#include "app/window.h"
+#include "design/knot_design.h"
 #include "grid/point_grid.h"
 #include "grid/solved.h"
 
 namespace {
 
-constexpr int tableEntries = 38'696;  // the built-in table
-constexpr int entryFloats = 3;        // x, y, z
-constexpr int cellSize = 4;           // pixels a grid cell spans each way
-constexpr int gridPixels = 784;       // the grid's 196 cells; the margins lie beyond
-constexpr int windowSize = 800;       // pixels
-constexpr int gridPresses = 36;       // presses inside the grid, each on a cross of its own
+constexpr int tableEntries = knotEntries;        // the built-in table
+constexpr int entryFloats = 3;                   // x, y, z
+constexpr int cellSize = 4;                      // pixels a grid cell spans each way
+constexpr int gridPixels = cellSize * knotSide;  // the grid's cells; the margins lie beyond
+constexpr int windowSize = windowWidth;          // pixels
+constexpr int gridPresses = 36;                  // presses in the grid, each on a cross of its own
 
 struct Spot {
     int x, y;

@@ -11,12 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/window.h"
 #include "design/knot_design.h"
 #include "tests/harness/png.h"
 
 namespace {
 
-constexpr double windowPx = 800.0;
+constexpr double windowPx = windowWidth;
 constexpr double pointPx = 5.0;    // the drawn point's size in the window
 constexpr double marginPx = 30.0;  // cut from each side of the window; the knot starts past 50
 constexpr int samplesPerSide = 8;  // samples across one icon pixel

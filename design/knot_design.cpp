@@ -1,6 +1,7 @@
 // Lays out the trefoil band, cuts the under-crossings and orders the points into the grid.
 #include "design/knot_design.h"
 
+#include "app/window.h"
 #include "design/press_model.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double windowPx = 800.0;   // window side the picture is laid out for, px
+constexpr double windowPx = windowWidth;  // window side the picture is laid out for, px
+
 constexpr double boxX = 0.4325;      // final half extent in x, table units (limit 0.433)
 constexpr double boxZ = 0.2665;      // final half extent in z, table units (limit 0.267)
 constexpr double depthMax = 0.0885;  // final half extent in y, table units (limit 0.089)
@@ -198,11 +200,11 @@ void designKnot(float (*table)[3])
         hiZ = std::max(hiZ, c.z);
         depthPeak = std::max(depthPeak, std::fabs(c.depth));
     }
-    auto windowX = [&](const Candidate& c) {
+    auto pixelX = [&](const Candidate& c) {
         return windowPx / 2.0 + reachPx * (2.0 * (c.x - loX) / (hiX - loX) - 1.0);
     };
     auto columnOf = [&](const Candidate& c) {
-        return static_cast<int>(std::floor(windowX(c) / columnPx));
+        return static_cast<int>(std::floor(pixelX(c) / columnPx));
     };
     int firstColumn = knotSide, lastColumn = -1;
     for (const Candidate& c : cands) {
@@ -254,7 +256,7 @@ void designKnot(float (*table)[3])
         double x, y, z;
     };
     auto pointOf = [&](const Candidate& c) {
-        const double wx = windowX(c), left = columnPx * std::floor(wx / columnPx);
+        const double wx = pixelX(c), left = columnPx * std::floor(wx / columnPx);
         const double inner =
             left + columnInsetPx + (wx - left) * (columnPx - 2.0 * columnInsetPx) / columnPx;
         return Point{inner / windowPx - 0.5, c.depth * (depthMax / depthPeak),

@@ -5,8 +5,10 @@
 
 #include <vector>
 
-constexpr int pictureSide = 800;  // window pixels a side
-constexpr int pointReachPx = 2;   // a point covers its centre pixel and this many around it
+#include "app/window.h"
+
+constexpr int pictureSide = windowWidth;  // window pixels a side
+constexpr int pointReachPx = 2;           // a point covers its centre pixel and this many around it
 
 // The pixel a table point (x, y, z) is centred on: x across from the left, z down from
 // the top, one table unit spanning the window.

@@ -1,4 +1,6 @@
-// example_figure OUT.png PROGRAM X,Y [X,Y ...]: the worked example of one press, for the README.
+// example_figure OUT.png PROGRAM X,Y [X,Y | PRESSES.txt ...]: the worked example of one press,
+// for the README. A file of presses, as tests/data/solution.txt, gives its presses in its
+// place.
 // Runs PROGRAM (knotwerry) on a private X server, makes the presses after the first (the
 // solution) to reach the solved knot, then the first press, each time waiting for the
 // frame that shows the model's picture after them, and saves the program's last frame
@@ -11,14 +13,14 @@
 //   magenta ring  the point where the thread crosses the slice, which stays too;
 // and beside the frame, the slice's part of it magnified, framed in white.
 //
-// example_figure --near-miss OUT.png PROGRAM X,Y [X,Y ...]: what the last step looks like, for the
-// guide to playing. The presses are a solution. For the first of its slices off the
-// diagonal where, of the presses one point either side of the answer, one leaves its
-// stray point a pixel or two beside the scramble's and the other exactly on it, saves
-// three close-ups of the scramble's stray point, magnified eight times, side by side:
-// after the near miss, after the press exactly on it, and after the answer. Fails when
-// no slice's frames show a block a pixel or two wider or taller than a point, a point's
-// clean square with nothing stray elsewhere, and red where the point was.
+// example_figure --near-miss OUT.png PROGRAM X,Y | PRESSES.txt ...: what the last step
+// looks like, for the guide to playing. The presses are a solution. For the first of its
+// slices off the diagonal where, of the presses one point either side of the answer, one
+// leaves its stray point a pixel or two beside the scramble's and the other exactly on
+// it, saves three close-ups of the scramble's stray point, magnified eight times, side by
+// side: after the near miss, after the press exactly on it, and after the answer. Fails
+// when no slice's frames show a block a pixel or two wider or taller than a point, a
+// point's clean square with nothing stray elsewhere, and red where the point was.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "design/knot_design.h"
 #include "figures/marks.h"
 #include "tests/harness/model_run.h"
+#include "tests/harness/table_files.h"
 #include "design/picture_model.h"
 
 namespace {
@@ -208,15 +211,18 @@ Look look(const Image& frame, const Image& solvedFrame, Pixel stray)
 int nearMissFigure(int argc, char** argv)
 {
     std::vector<Press> solution;
-    if (argc < 5 || !parsePresses(argv + 4, argc - 4, solution)) {
-        std::fprintf(stderr, "usage: example_figure --near-miss OUT.png PROGRAM X,Y [X,Y ...]\n");
+    std::string why;
+    if (argc < 5 || !readPressArguments(argv + 4, argc - 4, solution, why)) {
+        if (!why.empty())
+            std::fprintf(stderr, "example_figure: %s\n", why.c_str());
+        std::fprintf(stderr,
+                     "usage: example_figure --near-miss OUT.png PROGRAM X,Y | PRESSES.txt ...\n");
         return 1;
     }
     const std::unique_ptr<float[][3]> solved = std::make_unique<float[][3]>(knotEntries);
     designKnot(solved.get());
 
     ModelRun run;
-    std::string why;
     if (!startModelRun(run, argv[3], why))
         return failModelRun("example_figure", why, run);
     if (!playModelRun(run, solution, why))
@@ -300,19 +306,21 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--near-miss")
         return nearMissFigure(argc, argv);
     std::vector<Press> presses;
+    std::string why;
     auto inside = [](Press p) {
         return p.x >= 0 && p.y >= 0 && p.x < pictureSide && p.y < pictureSide;
     };
-    if (argc < 4 || !parsePresses(argv + 3, argc - 3, presses) ||
+    if (argc < 4 || !readPressArguments(argv + 3, argc - 3, presses, why) ||
         !std::all_of(presses.begin(), presses.end(), inside)) {
-        std::fprintf(stderr, "usage: example_figure OUT.png PROGRAM X,Y [X,Y ...]\n");
+        if (!why.empty())
+            std::fprintf(stderr, "example_figure: %s\n", why.c_str());
+        std::fprintf(stderr, "usage: example_figure OUT.png PROGRAM X,Y [X,Y | PRESSES.txt ...]\n");
         return 1;
     }
     const Press example = presses[0];
     const std::vector<Press> solution(presses.begin() + 1, presses.end());
 
     ModelRun run;
-    std::string why;
     if (!startModelRun(run, argv[2], why))
         return failModelRun("example_figure", why, run);
     if (!solution.empty() && !playModelRun(run, solution, why))

@@ -1,6 +1,7 @@
-// first_step_figure OUT.png PROGRAM X,Y [X,Y ...]: the figure of the solver's first step, for
-// the guide to playing. The presses are a solution; each one's slice is a gap of the
-// puzzle. Runs PROGRAM on a private X server and saves two of its frames, one above the
+// first_step_figure OUT.png PROGRAM X,Y | PRESSES.txt ...: the figure of the solver's first
+// step, for the guide to playing. The presses are a solution (a file of presses, as
+// tests/data/solution.txt, gives its presses in its place); each one's slice is a gap of
+// the puzzle. Runs PROGRAM on a private X server and saves two of its frames, one above the
 // other, marked in colour:
 //   above, the puzzle as it starts: black, each gap (white when solved, red here, in a
 //   scrambled slice's column), down every piece of band its slice crosses; an orange
@@ -21,15 +22,16 @@
 #include <memory>
 #include <vector>
 
+#include "app/window.h"
 #include "design/press_model.h"
 #include "design/knot_design.h"
 #include "figures/marks.h"
 #include "design/picture_model.h"
+#include "tests/harness/table_files.h"
 #include "tests/harness/xdrive.h"
 
 namespace {
 
-constexpr char windowTitle[] = "Tavrosk: Knotwerry";
 constexpr auto windowLimit = std::chrono::seconds(20);
 constexpr auto exitLimit = std::chrono::seconds(5);
 constexpr int roughHeight = 392;  // px down the window: halfway down the grid's 784
@@ -227,21 +229,19 @@ int fail(const char* what, XServer& server, Child& child)
 int main(int argc, char** argv)
 {
     std::vector<Press> solution, rough;
-    for (int i = 3; i < argc; ++i) {
-        Press p{};
-        char end = 0;
-        if (std::sscanf(argv[i], "%d,%d%c", &p.x, &p.y, &end) != 2 || p.x < 0 || p.y < 0 ||
-            p.x >= pictureSide || p.y >= pictureSide) {
-            argc = 0;  // not a press inside the window: show the usage
-            break;
-        }
-        solution.push_back(p);
-        rough.push_back({p.x, roughHeight});
-    }
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: first_step_figure OUT.png PROGRAM X,Y [X,Y ...]\n");
+    std::string why;
+    auto inside = [](Press p) {
+        return p.x >= 0 && p.y >= 0 && p.x < pictureSide && p.y < pictureSide;
+    };
+    if (argc < 4 || !readPressArguments(argv + 3, argc - 3, solution, why) ||
+        !std::all_of(solution.begin(), solution.end(), inside)) {
+        if (!why.empty())
+            std::fprintf(stderr, "first_step_figure: %s\n", why.c_str());
+        std::fprintf(stderr, "usage: first_step_figure OUT.png PROGRAM X,Y | PRESSES.txt ...\n");
         return 1;
     }
+    for (Press p : solution)
+        rough.push_back({p.x, roughHeight});
 
     // The model's pictures of the three states the program is taken through.
     Table puzzle = std::make_unique<float[][3]>(knotEntries);

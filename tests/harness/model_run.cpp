@@ -7,11 +7,11 @@
 #include <memory>
 #include <sstream>
 
+#include "app/window.h"
 #include "design/knot_design.h"
 
 namespace {
 
-constexpr char windowTitle[] = "Tavrosk: Knotwerry";
 constexpr auto windowLimit = std::chrono::seconds(20);
 constexpr auto exitLimit = std::chrono::seconds(5);
 

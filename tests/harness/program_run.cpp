@@ -1,6 +1,8 @@
 // What the end-to-end tests on Linux and under Wine share.
 #include "tests/harness/program_run.h"
 
+#include <X11/extensions/XTest.h>
+
 #include "tests/harness/projection.h"
 #include "tests/harness/table_files.h"
 
@@ -22,9 +24,60 @@ bool wouldShow(const std::vector<float>& table, const Image& now)
     return !compareWithProjection(now, table.data(), gridPoints, 0.0).none();
 }
 
+::testing::AssertionResult ProgramRun::start(const std::vector<std::string>& args,
+                                             const std::vector<std::string>& env)
+{
+    if (!launchProgram(args, env))
+        return ::testing::AssertionFailure() << "cannot start the program";
+    return awaitWindowAndFirstFrame();
+}
+
+void ProgramRun::movePointer(int x, int y)
+{
+    const Geometry client = clientOnScreen();
+    XTestFakeMotionEvent(server.display, DefaultScreen(server.display), client.x + x, client.y + y,
+                         CurrentTime);
+    XSync(server.display, False);
+}
+
+void ProgramRun::pressAt(int x, int y, unsigned button)
+{
+    movePointer(x, y);
+    XTestFakeButtonEvent(server.display, button, True, CurrentTime);
+    XSync(server.display, False);
+}
+
 void ProgramRun::release(unsigned button)
 {
     releaseButton(server.display, button);
+}
+
+void ProgramRun::click(Press press)
+{
+    pressAt(press.x, press.y, 1);
+    release(1);
+}
+
+void ProgramRun::holdKey(unsigned long keysym)
+{
+    movePointer(windowSize / 2, windowSize / 2);
+    pressKey(server.display, keysym);
+}
+
+void ProgramRun::letGoKey(unsigned long keysym)
+{
+    releaseKey(server.display, keysym);
+}
+
+void ProgramRun::tapKey(unsigned long keysym)
+{
+    holdKey(keysym);
+    letGoKey(keysym);
+}
+
+std::string ProgramRun::errorOutput()
+{
+    return program.errText;
 }
 
 std::string ProgramRun::keepPicture(const Image&, const std::string&)
@@ -91,6 +144,18 @@ bool ProgramRun::backAtFirstFrame()
     Image seen;
     return awaitCondition([&] { return grabClient(seen) && seen.rgb == firstFrame.rgb; },
                           pictureLimit);
+}
+
+::testing::AssertionResult ProgramRun::awaitTitle(const std::string& title)
+{
+    std::string seen;
+    bool read = false;
+    if (awaitCondition([&] { return (read = readTitle(seen)) && seen == title; }, pictureLimit))
+        return ::testing::AssertionSuccess();
+    if (!read)
+        return ::testing::AssertionFailure() << "the window's title cannot be read";
+    return ::testing::AssertionFailure()
+           << "the window is titled \"" << seen << "\", not \"" << title << "\"";
 }
 
 void PrintTo(const ButtonCase& c, std::ostream* out)

@@ -1,7 +1,8 @@
-// What the end-to-end tests on Linux and under Wine share: the program's window and grid,
-// its start on software GL, the waits for its first frame and for a table's picture,
-// the model it is played against, the storms' dice and the cases both suites play. Each
-// suite's fixture says how it reads the client area and gives input.
+// What the end-to-end tests on Linux and under Wine share: the fixture of one run of the
+// program, its start on software GL, the waits for its first frame, a picture and a
+// title, real input at client pixels, the model it is played against, and the rows of
+// the cases every desktop suite plays (tests/shared/). Each suite's run says how the
+// program starts, where its client area is and how it is read.
 // gtest before Xlib, whose None macro it would trip over.
 #pragma once
 
@@ -14,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "design/press_model.h"
+#include "app/window.h"
 #include "design/knot_design.h"
+#include "design/press_model.h"
 #include "tests/harness/xdrive.h"
 
-constexpr char windowTitle[] = "Tavrosk: Knotwerry";
-constexpr int windowSize = 800;  // the client area, pixels a side
-constexpr int gridSide = 196;
-constexpr int gridPoints = gridSide * gridSide;  // the entries drawn
+static_assert(windowWidth == windowHeight, "the tests read a square client area");
+constexpr int windowSize = windowWidth;          // the client area, pixels a side
+constexpr int gridPoints = knotSide * knotSide;  // the entries drawn
 
 // Starts a program (argv[0] is its path) on the server with Mesa's software renderer and
 // these additions to the environment (launch's "NAME=value" and bare "NAME"); false when
@@ -37,21 +38,52 @@ std::vector<float> shippedTable();
 bool wouldShow(const std::vector<float>& table, const Image& now);
 
 // The program as a player meets it: one run on a private X server of its own. The
-// suites say how the client area is read and how input reaches it.
+// suites say how it starts, where its client area is and how that is read; input is
+// real X events at the client area's pixels.
 class ProgramRun : public ::testing::Test {
   protected:
     explicit ProgramRun(Seconds limit) : pictureLimit(limit) {}
 
+    // Starts the program with these arguments and additions to the environment, and
+    // returns at once; false when it cannot be started.
+    virtual bool launchProgram(const std::vector<std::string>& args,
+                               const std::vector<std::string>& env) = 0;
+    // Waits for the program's window and its first frame, which comes after all of
+    // start-up.
+    virtual ::testing::AssertionResult awaitWindowAndFirstFrame() = 0;
+    // Both: the program started as a player starts it.
+    ::testing::AssertionResult start(const std::vector<std::string>& args = {},
+                                     const std::vector<std::string>& env = {});
+
+    // Where the program put its window, as the platform places it (the client area on
+    // X11 without a window manager, the frame on Windows), and the client area's size.
+    virtual Geometry placement() = 0;
+    // The client area on the X server's screen, where input is sent, and where on the
+    // screen a player's pointer may roam.
+    virtual Geometry clientOnScreen() = 0;
+    virtual Geometry roamingArea() = 0;
     // The client area's pixels, windowSize a side; false while they cannot be read.
     virtual bool grabClient(Image& image) = 0;
-    // Real input at client pixel (x, y), as a player gives it.
-    virtual void pressAt(int x, int y, unsigned button) = 0;
-    void release(unsigned button);
-    // A key pressed and let go with the pointer over the client area.
-    virtual void tapKey(unsigned long keysym) = 0;
+    // The window's title as the platform reads it; false when it cannot be read.
+    virtual bool readTitle(std::string& title) = 0;
+    // What the program wrote to its standard error, less what only the suite's own
+    // set-up makes it say.
+    virtual std::string errorOutput();
     // Keeps a picture the test judged wrong beside the test's output, when the suite
     // has a place for it; `what` names it. What to add to the failure, if anything.
     virtual std::string keepPicture(const Image& seen, const std::string& what);
+
+    // Real input, as a player gives it: the pointer moved to client pixel (x, y), which
+    // may lie outside the client area; a button pressed there (X buttons: 1 left,
+    // 2 middle, 3 right, 4 and 5 the wheel) and let go; a key held down and let go, or
+    // tapped, with the pointer over the client area.
+    void movePointer(int x, int y);
+    void pressAt(int x, int y, unsigned button);
+    void release(unsigned button);
+    void click(Press press);  // the left button, pressed and let go
+    void holdKey(unsigned long keysym);
+    void letGoKey(unsigned long keysym);
+    void tapKey(unsigned long keysym);
 
     // Polls until the client area shows a frame, the first, into firstFrame. It must be
     // drawn to the client area's last column and row, which are the clear colour.
@@ -64,20 +96,14 @@ class ProgramRun : public ::testing::Test {
                                             Seconds limit);
     // Polls until the client area shows exactly the first frame again, pixel for pixel.
     bool backAtFirstFrame();
+    // Polls until the window's title is exactly `title`.
+    ::testing::AssertionResult awaitTitle(const std::string& title);
 
     const Seconds pictureLimit;  // how long a picture may take to come
     XServer server;
     Child program;
     Image firstFrame;
 };
-
-// A mouse button and where it is pressed, in client pixels.
-struct ButtonCase {
-    const char* name;
-    unsigned button;  // X button: 1 left, 2 middle, 3 right, 4 and 5 the wheel
-    Press press;
-};
-void PrintTo(const ButtonCase& c, std::ostream* out);
 
 // A run played against the test's own model of the program's table, which starts as the
 // shipped table; SetUp starts the program as a player does.
@@ -96,24 +122,19 @@ template <class Run> class Modelled : public Run {
     // The model of the program's table after a press.
     void pressInModel(Press press)
     {
-        playPresses(reinterpret_cast<float(*)[3]>(model.data()), {press}, gridSide);
-    }
-
-    // The press alone shows the flip; the release, then INSERT as a marker that every
-    // earlier event has been handled, shows nothing but the turn.
-    void pressFlipsAndReleaseDoesNothing(const ButtonCase& c)
-    {
-        pressInModel(c.press);
-        ASSERT_TRUE(wouldShow(model, this->firstFrame)) << "this press would not show";
-        this->pressAt(c.press.x, c.press.y, c.button);
-        EXPECT_TRUE(this->awaitShowing(model, 0.0)) << "after the press";
-        this->release(c.button);
-        this->tapKey(XK_Insert);
-        EXPECT_TRUE(this->awaitShowing(model, 1.0)) << "after the release and INSERT";
+        playPresses(reinterpret_cast<float(*)[3]>(model.data()), {press}, knotSide);
     }
 
     std::vector<float> model;
 };
+
+// A mouse button and where it is pressed, in client pixels.
+struct ButtonCase {
+    const char* name;
+    unsigned button;  // X button: 1 left, 2 middle, 3 right, 4 and 5 the wheel
+    Press press;
+};
+void PrintTo(const ButtonCase& c, std::ostream* out);
 
 // A command line the program is started with.
 struct CommandLine {
@@ -127,28 +148,3 @@ template <class Row> std::string caseName(const ::testing::TestParamInfo<Row>& r
 {
     return row.param.name;
 }
-
-// What a storm's player does next: a press and release, a drag with a button held, a key,
-// or a move of the pointer with no button down.
-enum class Gesture { tap, drag, key, wander };
-
-// The storms' random source: a fixed little generator, so that every run plays the same
-// storm.
-struct Dice {
-    std::uint32_t state = 20261210u;
-    int below(int n)
-    {
-        state = state * 1664525u + 1013904223u;
-        return int((state >> 8) % std::uint32_t(n));
-    }
-    int between(int low, int high) { return low + below(high - low + 1); }
-    // 45 taps in a hundred gestures, 20 drags, `keys` keys and wandering for the rest.
-    Gesture gesture(int keys)
-    {
-        const int roll = below(100);
-        return roll < 45          ? Gesture::tap
-               : roll < 65        ? Gesture::drag
-               : roll < 65 + keys ? Gesture::key
-                                  : Gesture::wander;
-    }
-};

@@ -2,6 +2,7 @@
 #include "tests/harness/table_files.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -37,4 +38,24 @@ std::vector<Press> readPresses(const char* path)
         presses.push_back(press);
     }
     return presses;
+}
+
+bool readPressArguments(char* const* args, int count, std::vector<Press>& presses, std::string& why)
+{
+    presses.clear();
+    for (int i = 0; i < count; ++i) {
+        Press press{};
+        char after = 0;
+        if (std::sscanf(args[i], "%d,%d%c", &press.x, &press.y, &after) == 2) {
+            presses.push_back(press);
+            continue;
+        }
+        const std::vector<Press> listed = readPresses(args[i]);
+        if (listed.empty()) {
+            why = std::string(args[i]) + " is neither a press X,Y nor a readable list of presses";
+            return false;
+        }
+        presses.insert(presses.end(), listed.begin(), listed.end());
+    }
+    return true;
 }

@@ -40,10 +40,9 @@ TEST_F(TheDesktop, MatchesTheWindowToItsLauncher)
     std::string className = windowClass.substr(windowClass.find('\0') + 1);
     className = className.substr(0, className.find('\0'));
     EXPECT_EQ(launcherValue("StartupWMClass"), className);
-    char* name = nullptr;
-    ASSERT_TRUE(XFetchName(server.display, window, &name));
-    EXPECT_EQ(launcherValue("Name"), name);
-    XFree(name);
+    std::string title;
+    ASSERT_TRUE(readTitle(title));
+    EXPECT_EQ(launcherValue("Name"), title);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The real knotwerry binary on a private Xvfb of its own, one per test.
 #include "tests/linux/knotwerry_run.h"
 
-#include <X11/keysym.h>
+#include <X11/Xutil.h>
 
 void KnotwerryRun::SetUp()
 {
@@ -18,22 +18,36 @@ void KnotwerryRun::TearDown()
         EXPECT_EQ(program.errText.find(report), std::string::npos) << program.errText;
 }
 
-::testing::AssertionResult KnotwerryRun::start(const std::vector<std::string>& args,
-                                               const std::vector<std::string>& env)
+bool KnotwerryRun::launchProgram(const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env)
 {
     std::vector<std::string> argv = {KNOTWERRY_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    if (!launchOnSoftwareGl(program, server, argv, env))
-        return ::testing::AssertionFailure() << "cannot start " << KNOTWERRY_PATH;
+    return launchOnSoftwareGl(program, server, argv, env);
+}
+
+::testing::AssertionResult KnotwerryRun::awaitWindowAndFirstFrame()
+{
     window = awaitWindow(server.display, windowTitle, windowLimit);
     if (window == None)
         return ::testing::AssertionFailure() << "no window titled " << windowTitle;
     return awaitFirstFrame();
 }
 
-void KnotwerryRun::pressEscape()
+Geometry KnotwerryRun::placement()
 {
-    tapKey(XK_Escape);
+    return windowGeometry(server.display, window);
+}
+
+Geometry KnotwerryRun::clientOnScreen()
+{
+    return windowGeometry(server.display, window);
+}
+
+Geometry KnotwerryRun::roamingArea()
+{
+    const int screen = DefaultScreen(server.display);
+    return {0, 0, DisplayWidth(server.display, screen), DisplayHeight(server.display, screen)};
 }
 
 bool KnotwerryRun::grabClient(Image& image)
@@ -41,12 +55,12 @@ bool KnotwerryRun::grabClient(Image& image)
     return grabWindow(server.display, window, image);
 }
 
-void KnotwerryRun::pressAt(int x, int y, unsigned button)
+bool KnotwerryRun::readTitle(std::string& title)
 {
-    pressButtonAt(server.display, window, x, y, button);
-}
-
-void KnotwerryRun::tapKey(unsigned long keysym)
-{
-    tapKeyOver(server.display, window, keysym);
+    char* name = nullptr;
+    if (!XFetchName(server.display, window, &name) || !name)
+        return false;
+    title = name;
+    XFree(name);
+    return true;
 }

@@ -19,17 +19,18 @@ class KnotwerryRun : public ProgramRun {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program with these arguments and environment additions and waits for
-    // its window and first frame, which comes after all of start-up.
-    ::testing::AssertionResult start(const std::vector<std::string>& args = {},
-                                     const std::vector<std::string>& env = {});
-    // Presses ESCAPE with the pointer over the window.
-    void pressEscape();
+    bool launchProgram(const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) override;
+    // The window is found by its title.
+    ::testing::AssertionResult awaitWindowAndFirstFrame() override;
 
-    // The client area is the program's own X window.
+    // The client area is the program's own X window; without a window manager it is
+    // where the program put it, and the pointer may roam the whole screen.
+    Geometry placement() override;
+    Geometry clientOnScreen() override;
+    Geometry roamingArea() override;
     bool grabClient(Image& image) override;
-    void pressAt(int x, int y, unsigned button) override;
-    void tapKey(unsigned long keysym) override;
+    bool readTitle(std::string& title) override;
 
     Window window = None;
 };

@@ -1,23 +1,18 @@
 // screenshot, as make run and make screenshots use it: it must end the program on ESCAPE and
 // save the picture of the table after exactly the presses it was given, not after fewer
 // of them, read back from the PNG it wrote.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "design/press_model.h"
-#include "design/knot_design.h"
 #include "tests/harness/png.h"
+#include "tests/harness/program_run.h"
 #include "tests/harness/projection.h"
 #include "tests/harness/table_files.h"
-#include "tests/harness/xdrive.h"
 
 namespace {
 
-constexpr int windowSize = 800;
-constexpr int gridPoints = knotSide * knotSide;
 constexpr auto screenshotLimit = std::chrono::seconds(100);  // screenshot's own waits end sooner
 
 struct ScreenshotCase {
@@ -43,15 +38,24 @@ bool shows(const Image& picture, const std::vector<float>& table)
     return compareWithProjection(picture, table.data(), gridPoints, 0.0).none();
 }
 
-// Runs screenshot with these presses into TEST_WORK_DIR/screenshot-NAME.png and reads what it saved.
-::testing::AssertionResult screenshotAfter(const std::vector<Press>& presses, const std::string& name,
-                                     Image& picture)
+// The presses as the tools take them on their command line, X,Y each.
+std::vector<std::string> pressArguments(const std::vector<Press>& presses)
+{
+    std::vector<std::string> args;
+    for (Press p : presses)
+        args.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+    return args;
+}
+
+// Runs screenshot with these press arguments into TEST_WORK_DIR/screenshot-NAME.png and
+// reads what it saved.
+::testing::AssertionResult screenshotAfter(const std::vector<std::string>& presses,
+                                           const std::string& name, Image& picture)
 {
     const std::string out = std::string(TEST_WORK_DIR) + "/screenshot-" + name + ".png";
     std::remove(out.c_str());  // a picture left from an earlier run proves nothing
     std::vector<std::string> argv = {SCREENSHOT_PATH, out, KNOTWERRY_PATH};
-    for (Press p : presses)
-        argv.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+    argv.insert(argv.end(), presses.begin(), presses.end());
     Child tool;
     if (!launch(tool, XServer{}, argv))  // it starts an X server of its own
         return ::testing::AssertionFailure() << "cannot start screenshot";
@@ -72,7 +76,7 @@ TEST_P(Screenshot, SavesThePictureAfterExactlyThosePressesAndEndsTheProgram)
     const ScreenshotCase& c = GetParam();
     ASSERT_EQ(readTable(KNOT_TABLE_PATH).size(), std::size_t{knotEntries} * 3);
     Image picture;
-    ASSERT_TRUE(screenshotAfter(c.presses, c.name, picture));
+    ASSERT_TRUE(screenshotAfter(pressArguments(c.presses), c.name, picture));
     const Mismatch m =
         compareWithProjection(picture, modelAfter(c.presses).data(), gridPoints, 0.0);
     EXPECT_TRUE(m.none()) << m.darkCentres << " dark centres, " << m.strayPixels
@@ -86,14 +90,14 @@ TEST_P(Screenshot, SavesThePictureAfterExactlyThosePressesAndEndsTheProgram)
     }
 }
 
-// make screenshots' solved knot: the solution's picture, held to the designed knot
-// rather than to the model of a press.
+// make screenshots' solved knot, the presses given as it gives them, by the solution's
+// file: the solution's picture, held to the designed knot rather than to the model of a
+// press.
 TEST(ScreenshotOfTheSolution, SavesTheDesignedKnot)
 {
-    const std::vector<Press> solution = readPresses(SOLUTION_PATH);
-    ASSERT_FALSE(solution.empty());
+    ASSERT_FALSE(readPresses(SOLUTION_PATH).empty());
     Image picture;
-    ASSERT_TRUE(screenshotAfter(solution, "solved", picture));
+    ASSERT_TRUE(screenshotAfter({SOLUTION_PATH}, "solved", picture));
     static float knot[knotEntries][3];
     designKnot(knot);
     const std::vector<float> solved(&knot[0][0], &knot[0][0] + knotEntries * 3);

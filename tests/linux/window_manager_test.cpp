@@ -150,7 +150,7 @@ class Managed : public KnotwerryRun {
     {
         if (!watchUnmaps(watch, server))
             return ::testing::AssertionFailure() << "cannot watch for unmaps";
-        if (!launch(program, server, {KNOTWERRY_PATH}, {"LIBGL_ALWAYS_SOFTWARE=1"}))
+        if (!launchProgram({}, {}))
             return ::testing::AssertionFailure() << "cannot start the program";
         const bool drawn = awaitCondition(
             [&] {
@@ -183,7 +183,7 @@ class Managed : public KnotwerryRun {
 
     void expectEndOnEscape()
     {
-        pressEscape();
+        tapKey(XK_Escape);
         ASSERT_TRUE(awaitExit(program, exitLimit));
         EXPECT_FALSE(program.signalled);
         EXPECT_EQ(program.status, 0);

@@ -1,4 +1,5 @@
-// The window as a player and a window manager see it, the exit statuses, and silence.
+// What only X11 has of the window: the hints a window manager reads, and no display to
+// open it on.
 // gtest before Xlib, whose None macro it would trip over.
 #include "tests/linux/knotwerry_run.h"
 
@@ -11,20 +12,6 @@
 namespace {
 
 using TheWindow = KnotwerryRun;
-
-TEST_F(TheWindow, OpensAtItsPlaceWithItsTitleAndSize)
-{
-    ASSERT_TRUE(start());
-    Geometry where = windowGeometry(server.display, window);
-    EXPECT_EQ(where.x, 100);
-    EXPECT_EQ(where.y, 200);
-    EXPECT_EQ(where.width, windowSize);
-    EXPECT_EQ(where.height, windowSize);
-    char* name = nullptr;
-    ASSERT_TRUE(XFetchName(server.display, window, &name));
-    EXPECT_STREQ(name, windowTitle);
-    XFree(name);
-}
 
 TEST_F(TheWindow, AsksForAFixedSizeAndOnlyATitleBar)
 {
@@ -41,30 +28,6 @@ TEST_F(TheWindow, AsksForAFixedSizeAndOnlyATitleBar)
     // flags: functions and decorations; functions: move only; decorations: border and title.
     EXPECT_EQ(windowProperty(server.display, window, "_MOTIF_WM_HINTS"),
               (std::vector<long>{3, 4, 0xA, 0, 0}));
-}
-
-TEST_F(TheWindow, EscapeEndsItWithStatusZeroAndNoOutput)
-{
-    ASSERT_TRUE(start());
-    pressEscape();
-    ASSERT_TRUE(awaitExit(program, exitLimit));
-    EXPECT_FALSE(program.signalled);
-    EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(program.outText, "");
-    EXPECT_EQ(program.errText, "");
-}
-
-// Mesa can be told to offer OpenGL 1.0 only, which GLEW refuses: start-up fails with
-// 575, which the shell sees as 63, without a word.
-TEST_F(TheWindow, RefusedGlewEndsStartUpWithStatus63Silently)
-{
-    ASSERT_TRUE(launch(program, server, {KNOTWERRY_PATH},
-                       {"LIBGL_ALWAYS_SOFTWARE=1", "MESA_GL_VERSION_OVERRIDE=1.0"}));
-    ASSERT_TRUE(awaitExit(program, exitLimit));
-    EXPECT_FALSE(program.signalled);
-    EXPECT_EQ(program.status, 63);
-    EXPECT_EQ(program.outText, "");
-    EXPECT_EQ(program.errText, "");
 }
 
 // Without an X server there is no window to open: GLUT says so and the program ends
@@ -130,7 +93,7 @@ TEST_P(WithoutADisplay, EndsAtOnceWithGlutsMessageAndAFailure)
         ASSERT_NE(number, "") << "no free display number to try";
         display = "DISPLAY=" + number;
     }
-    ASSERT_TRUE(launch(program, server, {KNOTWERRY_PATH}, {"LIBGL_ALWAYS_SOFTWARE=1", display}));
+    ASSERT_TRUE(launchProgram({}, {display}));
     ASSERT_TRUE(awaitExit(program, exitLimit))
         << "still running after " << exitLimit.count() << " s";
     EXPECT_FALSE(program.signalled) << "ended by a signal";
@@ -145,30 +108,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, WithoutADisplay,
                                            NoServer{"Empty", "DISPLAY="},
                                            NoServer{"NoServerThere", freeDisplay}),
                          caseName<NoServer>);
-
-// Whatever the command line holds, GLUT never sees it.
-class Arguments : public KnotwerryRun, public ::testing::WithParamInterface<CommandLine> {};
-
-TEST_P(Arguments, AreIgnored)
-{
-    ASSERT_TRUE(start(GetParam().args));
-    Geometry where = windowGeometry(server.display, window);
-    EXPECT_EQ(where.x, 100);
-    EXPECT_EQ(where.y, 200);
-    EXPECT_EQ(where.width, windowSize);
-    EXPECT_EQ(where.height, windowSize);
-    pressEscape();
-    ASSERT_TRUE(awaitExit(program, exitLimit));
-    EXPECT_EQ(program.status, 0);
-    EXPECT_EQ(program.errText, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments,
-                         ::testing::Values(CommandLine{"Geometry", {"-geometry", "320x240+0+0"}},
-                                           CommandLine{"OtherDisplay", {"-display", ":1234"}},
-                                           CommandLine{"GlutOptions",
-                                                       {"-iconic", "-gldebug", "-direct"}},
-                                           CommandLine{"Junk", {"--help", "puzzle.dat", ""}}),
-                         caseName<CommandLine>);
 
 }  // namespace

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/window.h"
 #include "design/knot_design.h"
 #include "tests/harness/png.h"
 
 namespace {
 
-constexpr double windowPx = 800.0, marginPx = 30.0;
+constexpr double windowPx = windowWidth, marginPx = 30.0;
 constexpr double pointReachPx = 2.5;  // window pixels from a point's centre to its edge
 
 class IconOfSize : public ::testing::TestWithParam<int> {};

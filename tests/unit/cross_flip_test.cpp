@@ -8,14 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "grid/point_grid.h"
+#include "design/knot_design.h"
 #include "design/press_model.h"
+#include "grid/point_grid.h"
 #include "tests/harness/table_files.h"
 
 namespace {
 
-constexpr int side = 196;
-constexpr int entries = 38696;
+constexpr int side = knotSide;
+constexpr int entries = knotEntries;
 constexpr int grid = side * side;
 constexpr std::uint32_t signBit = 0x80000000u;
 

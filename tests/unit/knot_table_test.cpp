@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int entries = 38696;
-constexpr int side = 196;
+constexpr int entries = knotEntries;
+constexpr int side = knotSide;
 
 // The committed asset, as the program is built from it.
 std::vector<float> committedTable()

@@ -1,6 +1,7 @@
 // Grid sizing: the integer square root of the entry count, and which grids are refused.
 #include <gtest/gtest.h>
 
+#include "design/knot_design.h"
 #include "grid/point_grid.h"
 
 namespace {
@@ -34,9 +35,9 @@ TEST_P(Sizing, TakesTheFloorRootAndRefusesUnusableGrids)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Sizing,
-    ::testing::Values(SizingCase{38696, 196, 1},  // the built-in size
-                      SizingCase{38808, 196, 1},  // 197^2 - 1: still 196
-                      SizingCase{38809, 197, 0},  // 197^2: odd side
+    ::testing::Values(SizingCase{knotEntries, knotSide, 1},  // the built-in size
+                      SizingCase{38808, 196, 1},             // 197^2 - 1: still 196
+                      SizingCase{38809, 197, 0},             // 197^2: odd side
                       SizingCase{38613, 196, 1},  // 196^2 + 196 + 1: just reaches every flip
                       SizingCase{38612, 196, 0},  // one short of the flip's reach
                       SizingCase{38416, 196, 0},  // the bare grid, no spare entries
@@ -68,8 +69,8 @@ TEST(BuiltinGrid, IsSizedAndAccepted)
 {
     ASSERT_EQ(initPointGrid(), 1);
     EXPECT_NE(pointTable, nullptr);
-    EXPECT_EQ(gridSide, 196);
-    EXPECT_EQ(drawnCount, 38416);
+    EXPECT_EQ(gridSide, knotSide);
+    EXPECT_EQ(drawnCount, knotSide * knotSide);
 }
 
 }  // namespace

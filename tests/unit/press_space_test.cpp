@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "grid/point_grid.h"
+#include "app/window.h"
+#include "design/knot_design.h"
 #include "design/press_model.h"
+#include "grid/point_grid.h"
 #include "tests/harness/table_files.h"
 
 namespace {
 
-constexpr int side = 196;
-constexpr int entries = 38696;
+constexpr int side = knotSide;
+constexpr int entries = knotEntries;
 constexpr int floats = entries * 3;
-constexpr int windowSize = 800;               // pixels a side; presses inside are 0 ... 799
+constexpr int windowSize = windowWidth;       // pixels a side; presses inside are 0 ... 799
 constexpr int squarePx = 4;                   // pixels a side of a square that presses alike
 constexpr int farOut = 10000;                 // pixels, the farthest coordinate tried outside
 constexpr int guardFloats = 4096;             // a 16 KiB fence on each side of the table

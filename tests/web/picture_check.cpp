@@ -1,14 +1,19 @@
-// picture_check TABLE.bin PICTURE.png TWIST [X,Y ...]: does the picture show the table
-// after these presses, turned by TWIST degrees? The page's tests ask it of every
-// screenshot, so that the browser is held to the same model of a press and the same
-// projection as the desktop. The picture must be 800 x 800 pixels, one a canvas pixel,
-// and hold nothing but the picture's own pure red and pure white: no pixel smoothed.
-// Prints what differs; exit status 0 when the picture matches, 1 when it does not, 2
-// when it cannot tell.
+// picture_check TABLE.bin PICTURE.png TWIST [X,Y | PRESSES.txt ...]: does the picture show
+// the table after these presses, turned by TWIST degrees? The page's tests ask it of
+// every screenshot, so that the browser is held to the same model of a press and the
+// same projection as the desktop. The picture must be 800 x 800 pixels, one a canvas
+// pixel, and hold nothing but the picture's own pure red and pure white: no pixel
+// smoothed. Prints what differs; exit status 0 when the picture matches, 1 when it does
+// not, 2 when it cannot tell.
+//
+// picture_check --presses X,Y | PRESSES.txt ...: prints the presses, "X,Y" a line, as the
+// desktop's tests and tools read them; the page's tests take the solution from it.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "app/window.h"
 #include "design/press_model.h"
 #include "tests/harness/png.h"
 #include "tests/harness/projection.h"
@@ -16,8 +21,21 @@
 
 int main(int argc, char** argv)
 {
+    std::vector<Press> presses;
+    std::string why;
+    if (argc > 1 && std::string(argv[1]) == "--presses") {
+        if (!readPressArguments(argv + 2, argc - 2, presses, why)) {
+            std::fprintf(stderr, "picture_check: %s\n", why.c_str());
+            return 2;
+        }
+        for (Press p : presses)
+            std::printf("%d,%d\n", p.x, p.y);
+        return 0;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: picture_check TABLE.bin PICTURE.png TWIST [X,Y ...]\n");
+        std::fprintf(stderr,
+                     "usage: picture_check TABLE.bin PICTURE.png TWIST [X,Y | PRESSES.txt ...]\n"
+                     "       picture_check --presses X,Y | PRESSES.txt ...\n");
         return 2;
     }
     std::vector<float> table = readTable(argv[1]);
@@ -36,19 +54,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "picture_check: %s is not a twist in degrees\n", argv[3]);
         return 2;
     }
-    std::vector<Press> presses;
-    for (int i = 4; i < argc; ++i) {
-        Press press;
-        if (!parsePress(argv[i], press)) {
-            std::fprintf(stderr, "picture_check: %s is not a press X,Y\n", argv[i]);
-            return 2;
-        }
-        presses.push_back(press);
+    if (!readPressArguments(argv + 4, argc - 4, presses, why)) {
+        std::fprintf(stderr, "picture_check: %s\n", why.c_str());
+        return 2;
     }
 
-    if (picture.width != 800 || picture.height != 800) {
-        std::printf("the picture is %d x %d pixels, not 800 x 800\n", picture.width,
-                    picture.height);
+    if (picture.width != windowWidth || picture.height != windowHeight) {
+        std::printf("the picture is %d x %d pixels, not %d x %d\n", picture.width, picture.height,
+                    windowWidth, windowHeight);
         return 1;
     }
     int blended = 0;  // neither pure red nor pure white

@@ -621,10 +621,11 @@ def at_ratios_2_and_3_a_press_picks_the_canvas_pixel_under_the_pointer_at_slice_
 
 # --- solved, and a lost picture ----------------------------------------------------------
 
-def solution():
-    with open(SOLUTION) as file:
-        return [tuple(int(v) for v in line.split()) for line in file
-                if line.strip() and not line.startswith('#')]
+def solution(ctx):
+    """The solution's presses, as the desktop's tests read them (picture_check --presses)."""
+    run = subprocess.run([ctx.checker, '--presses', SOLUTION], capture_output=True, text=True)
+    check(run.returncode == 0, f'picture_check cannot read the solution: {run.stderr.strip()}')
+    return [tuple(int(v) for v in line.split(',')) for line in run.stdout.split()]
 
 
 @test
@@ -633,7 +634,7 @@ def the_press_that_solves_the_knot_is_told_and_the_next_press_clears_it(ctx):
     page.await_first_frame()
     # A stray press first, undone after the solution's presses: solved at the 14th
     # press. One more press clears it, and undoing that solves it again.
-    steps = ([((100, 100), '')] + [(press, '') for press in solution()] +
+    steps = ([((100, 100), '')] + [(press, '') for press in solution(ctx)] +
              [((100, 100), 'Solved in 14 presses.'), ((500, 500), ''),
               ((500, 500), 'Solved in 16 presses.')])
     for count, ((x, y), said) in enumerate(steps, 1):

@@ -1,8 +1,9 @@
 // ask_windows: what Windows says about knotwerry, for the tests that run it under Wine.
 //
 //   ask_windows window TITLE SECONDS   waits up to SECONDS for a visible top-level window
-//                                titled TITLE, then prints its class, style, frame,
-//                                client size and the client's screen origin
+//                                titled TITLE, then prints its handle, class, style,
+//                                frame, client size and the client's screen origin
+//   ask_windows title HANDLE        prints the title of the window of that handle
 //   ask_windows resources EXE       prints the sizes EXE's icon holds, in its order, and
 //                                its version strings
 //
@@ -35,11 +36,27 @@ int askWindow(const wchar_t* title, double seconds)
     GetClientRect(window, &client);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
+    std::printf("handle %llu\n",
+                static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)));
     std::printf("class %ls\n", className);
     std::printf("style 0x%08lX\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
     std::printf("frame %ld %ld %ld %ld\n", frame.left, frame.top, frame.right, frame.bottom);
     std::printf("client %ld %ld\n", client.right - client.left, client.bottom - client.top);
     std::printf("origin %ld %ld\n", origin.x, origin.y);
+    return 0;
+}
+
+int askTitle(const wchar_t* handle)
+{
+    const HWND window =
+        reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(handle, nullptr, 10)));
+    wchar_t title[256] = {};
+    if (!IsWindow(window)) {
+        std::printf("window none\n");
+        return 1;
+    }
+    GetWindowTextW(window, title, 256);
+    std::printf("title %ls\n", title);
     return 0;
 }
 
@@ -102,8 +119,11 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc == 4 && std::wcscmp(argv[1], L"window") == 0)
         return askWindow(argv[2], std::wcstod(argv[3], nullptr));
+    if (argc == 3 && std::wcscmp(argv[1], L"title") == 0)
+        return askTitle(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"resources") == 0)
         return askResources(argv[2]);
-    std::fprintf(stderr, "usage: ask_windows window TITLE SECONDS | ask_windows resources EXE\n");
+    std::fprintf(stderr, "usage: ask_windows window TITLE SECONDS | ask_windows title HANDLE | "
+                         "ask_windows resources EXE\n");
     return 2;
 }

@@ -36,7 +36,8 @@ TEST(Exe, HoldsTheShippedTableByteForByte)
 
 using Resources = WineRun;
 
-// As Windows reads them: an icon of 16, 32, 48 and 256 pixels, and the version.
+// As Windows reads them: an icon of 16, 32, 48 and 256 pixels, and the version; the
+// product is named as the window is titled.
 TEST_F(Resources, IconAtFourSizesAndTheVersion)
 {
     Facts facts;
@@ -45,7 +46,7 @@ TEST_F(Resources, IconAtFourSizesAndTheVersion)
     EXPECT_EQ(facts["fixed"], std::string(VERSION) + ".0");
     EXPECT_EQ(facts["FileVersion"], VERSION);
     EXPECT_EQ(facts["ProductVersion"], VERSION);
-    EXPECT_EQ(facts["ProductName"], "Tavrosk: Knotwerry");
+    EXPECT_EQ(facts["ProductName"], windowTitle);
     EXPECT_EQ(facts["OriginalFilename"], "knotwerry.exe");
 }
 
@@ -53,9 +54,10 @@ class Packages : public WineRun {
   protected:
     // Started from where a player put it, the program shows the shipped table and ends
     // on ESCAPE with status 0.
-    void playsItsFirstFrame(const std::string& exe)
+    void playsItsFirstFrame(const std::string& installed)
     {
-        ASSERT_TRUE(start(exe)) << exe;
+        exe = installed;
+        ASSERT_TRUE(start()) << exe;
         const std::vector<float> table = shippedTable();
         Mismatch first = compareWithProjection(firstFrame, table.data(), gridPoints, 0.0);
         EXPECT_TRUE(first.none()) << first.firstFaults;
@@ -143,7 +145,7 @@ TEST_F(Packages, TheInstallerInstallsSilentlyAndTheUninstallerLeavesNothing)
               1)
         << "no Start-menu shortcut among " << ::testing::PrintToString(added);
     const std::string entry = run({"reg", "query", uninstallKey});
-    EXPECT_NE(entry.find("Tavrosk: Knotwerry"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(windowTitle), std::string::npos) << entry;
 
     playsItsFirstFrame((folder / "knotwerry.exe").string());
 
@@ -155,7 +157,7 @@ TEST_F(Packages, TheInstallerInstallsSilentlyAndTheUninstallerLeavesNothing)
         EXPECT_TRUE(before.count(file)) << "left behind: " << file;
     EXPECT_FALSE(fs::exists(folder));
     const std::string gone = run({"reg", "query", uninstallKey});
-    EXPECT_EQ(gone.find("Tavrosk: Knotwerry"), std::string::npos) << gone;
+    EXPECT_EQ(gone.find(windowTitle), std::string::npos) << gone;
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
-// knotwerry.exe under Wine: the window as Windows sees it, the first frame, presses
-// and the turn keys against the model, and the two ways the program ends.
+// What only Windows has of knotwerry.exe's window: its class, its style and its frame
+// as Windows sees them, and the status cmd sees it end with.
 // gtest before Xlib, whose None macro it would trip over.
 #include "tests/windows/wine_run.h"
 
 #include <X11/keysym.h>
 
 #include <sstream>
-
-#include "tests/harness/projection.h"
 
 namespace {
 
@@ -26,12 +24,13 @@ std::vector<long> numbers(const std::string& text)
     return values;
 }
 
-using TheWindow = ModelledWineRun;
+using TheWindow = WineRun;
 
 // Only the system menu and the sizing border are gone; every other bit of GLUT's
 // style is still set, the caption among them.
 TEST_F(TheWindow, HasGlutsClassAndStyleWithoutSystemMenuOrSizingBorder)
 {
+    ASSERT_TRUE(start());
     EXPECT_EQ(window["class"], "FREEGLUT");
     const unsigned long style = std::stoul(window["style"], nullptr, 16);
     EXPECT_EQ(style & sysMenu, 0u) << window["style"];
@@ -40,69 +39,28 @@ TEST_F(TheWindow, HasGlutsClassAndStyleWithoutSystemMenuOrSizingBorder)
     EXPECT_EQ(style, glutStyle & ~(sysMenu | thickFrame)) << window["style"];
 }
 
-// The frame sits at (100, 200) and holds an 800 x 800 client area.
-TEST_F(TheWindow, FrameAtItsPlaceHoldsTheClientArea)
+// The frame (at its place: tests/shared/) holds the client area, below a caption.
+TEST_F(TheWindow, FrameHoldsTheClientAreaBelowACaption)
 {
+    ASSERT_TRUE(start());
     const std::vector<long> frame = numbers(window["frame"]);
     ASSERT_EQ(frame.size(), 4u) << window["frame"];
-    EXPECT_EQ(frame[0], 100);
-    EXPECT_EQ(frame[1], 200);
-    EXPECT_EQ(window["client"], "800 800");
     EXPECT_GE(originX, frame[0]);
     EXPECT_GT(originY, frame[1]) << "no caption above the client area";
     EXPECT_LE(originX + windowSize, frame[2]);
     EXPECT_LE(originY + windowSize, frame[3]);
 }
 
-TEST_F(TheWindow, FirstFrameIsTheShippedTable)
-{
-    Mismatch first = compareWithProjection(firstFrame, model.data(), gridPoints, 0.0);
-    EXPECT_TRUE(first.none()) << first.darkCentres << " dark centres, " << first.strayPixels
-                              << " stray pixels; " << first.firstFaults;
-}
-
-class Buttons : public ModelledWineRun, public ::testing::WithParamInterface<ButtonCase> {};
-
-TEST_P(Buttons, PressFlipsTheModelsCrossAndReleaseDoesNothing)
-{
-    pressFlipsAndReleaseDoesNothing(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Buttons,
-                         ::testing::Values(ButtonCase{"Left", 1, {401, 37}},
-                                           ButtonCase{"Right", 3, {600, 300}},
-                                           ButtonCase{"LeftInTheBottomMargin", 1, {8, 790}}),
-                         caseName<ButtonCase>);
-
-// DELETE turns one degree counter-clockwise and INSERT one degree clockwise; either
-// undoes the other exactly.
-TEST_F(TheWindow, InsertAndDeleteTurnByOneDegreeAndCancelExactly)
-{
-    tapKey(XK_Delete);
-    EXPECT_TRUE(awaitShowing(model, -1.0)) << "after DELETE";
-    tapKey(XK_Insert);
-    EXPECT_TRUE(backAtFirstFrame()) << "after DELETE, INSERT";
-    tapKey(XK_Insert);
-    EXPECT_TRUE(awaitShowing(model, 1.0)) << "after INSERT";
-    tapKey(XK_Delete);
-    EXPECT_TRUE(backAtFirstFrame()) << "after INSERT, DELETE";
-}
-
-TEST_F(TheWindow, EscapeEndsItWithStatusZero)
-{
-    tapKey(XK_Escape);
-    ASSERT_TRUE(awaitExit(program, exitLimit));
-    EXPECT_FALSE(program.signalled);
-    EXPECT_EQ(program.status, 0);
-}
-
+// The two ends every desktop suite plays (tests/shared/window_cases.cpp) again, on
+// purpose, as cmd sees them: Windows' own status, and with no DISPLAY in the program's
+// environment, as a player's Windows has none.
 using Ending = WineRun;
 
 // Through cmd, with freeglut given no display name to complain about: ESCAPE's status is
 // 0 and the program says nothing on the way.
 TEST_F(Ending, EscapeThroughCmdGivesStatusZeroSilently)
 {
-    ASSERT_TRUE(startThroughCmd(KNOTWERRY_EXE, {}));
+    ASSERT_TRUE(startThroughCmd({}));
     ASSERT_TRUE(awaitWindowAndFirstFrame());
     tapKey(XK_Escape);
     ASSERT_TRUE(awaitExit(program, exitLimit));
@@ -117,7 +75,7 @@ TEST_F(Ending, EscapeThroughCmdGivesStatusZeroSilently)
 // any frame is drawn.
 TEST_F(Ending, RefusedGlewEndsStartUpWith575SilentlyBeforeAnyFrame)
 {
-    ASSERT_TRUE(startThroughCmd(KNOTWERRY_EXE, {"MESA_GL_VERSION_OVERRIDE=1.0"}));
+    ASSERT_TRUE(startThroughCmd({"MESA_GL_VERSION_OVERRIDE=1.0"}));
     int redFrames = 0;
     bool ended = awaitCondition(
         [&] {
@@ -135,40 +93,5 @@ TEST_F(Ending, RefusedGlewEndsStartUpWith575SilentlyBeforeAnyFrame)
     EXPECT_EQ(program.outText, "");
     EXPECT_EQ(program.errText, "");
 }
-
-// And started by the shell, which sees 575 mod 256.
-TEST_F(Ending, RefusedGlewGivesTheShellStatus63)
-{
-    ASSERT_TRUE(launch(program, server, {WINE, KNOTWERRY_EXE},
-                       {"LIBGL_ALWAYS_SOFTWARE=1", "MESA_GL_VERSION_OVERRIDE=1.0"}));
-    ASSERT_TRUE(awaitExit(program, windowLimit));
-    EXPECT_FALSE(program.signalled);
-    EXPECT_EQ(program.status, 63);
-}
-
-// Whatever the command line holds, GLUT never sees it: the window opens as always and
-// shows the shipped table.
-class Arguments : public WineRun, public ::testing::WithParamInterface<CommandLine> {};
-
-TEST_P(Arguments, AreIgnored)
-{
-    ASSERT_TRUE(start(KNOTWERRY_EXE, {}, GetParam().args));
-    const std::vector<long> frame = numbers(window["frame"]);
-    ASSERT_EQ(frame.size(), 4u) << window["frame"];
-    EXPECT_EQ(frame[0], 100);
-    EXPECT_EQ(frame[1], 200);
-    EXPECT_EQ(window["client"], "800 800");
-    const std::vector<float> table = shippedTable();
-    EXPECT_TRUE(compareWithProjection(firstFrame, table.data(), gridPoints, 0.0).none());
-    tapKey(XK_Escape);
-    ASSERT_TRUE(awaitExit(program, exitLimit));
-    EXPECT_EQ(program.status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments,
-                         ::testing::Values(CommandLine{"Geometry", {"-geometry", "320x240+0+0"}},
-                                           CommandLine{"GlutOptions",
-                                                       {"-iconic", "-gldebug", "-direct"}}),
-                         caseName<CommandLine>);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -70,15 +71,12 @@ bool WineRun::askWindows(const std::vector<std::string>& args, Facts& facts)
     return ended && run.status == 0;
 }
 
-::testing::AssertionResult WineRun::start(const std::string& exe,
-                                          const std::vector<std::string>& env,
-                                          const std::vector<std::string>& args)
+bool WineRun::launchProgram(const std::vector<std::string>& args,
+                            const std::vector<std::string>& env)
 {
     std::vector<std::string> argv = {WINE, exe};
     argv.insert(argv.end(), args.begin(), args.end());
-    if (!launchOnSoftwareGl(program, server, argv, env))
-        return ::testing::AssertionFailure() << "cannot start " << exe;
-    return awaitWindowAndFirstFrame();
+    return launchOnSoftwareGl(program, server, argv, env);
 }
 
 // GLUT shows the window as soon as it is made, and start-up fixes its frame and size
@@ -100,7 +98,7 @@ bool WineRun::askWindows(const std::vector<std::string>& args, Facts& facts)
     return awaitFirstFrame();
 }
 
-bool WineRun::startThroughCmd(const std::string& exe, const std::vector<std::string>& env)
+bool WineRun::startThroughCmd(const std::vector<std::string>& env)
 {
     const std::string batch = std::string(TEST_WORK_DIR) + "/run.bat";
     std::ofstream file(batch, std::ios::binary);
@@ -121,6 +119,25 @@ int WineRun::windowsStatus()
     return status;
 }
 
+Geometry WineRun::placement()
+{
+    Geometry frame;
+    std::istringstream(window["frame"]) >> frame.x >> frame.y;
+    std::istringstream(window["client"]) >> frame.width >> frame.height;
+    return frame;
+}
+
+Geometry WineRun::clientOnScreen()
+{
+    const Geometry on = windowGeometry(server.display, desktop);
+    return {on.x + originX, on.y + originY, windowSize, windowSize};
+}
+
+Geometry WineRun::roamingArea()
+{
+    return windowGeometry(server.display, desktop);
+}
+
 bool WineRun::grabClient(Image& image)
 {
     Image whole;
@@ -133,6 +150,26 @@ bool WineRun::grabClient(Image& image)
         std::copy_n(whole.at(originX, originY + y), std::size_t(windowSize) * 3,
                     &image.rgb[std::size_t(y) * windowSize * 3]);
     return true;
+}
+
+bool WineRun::readTitle(std::string& title)
+{
+    Facts facts;
+    if (window["handle"].empty() || !askWindows({"title", window["handle"]}, facts) ||
+        !facts.count("title"))
+        return false;
+    title = facts["title"];
+    return true;
+}
+
+std::string WineRun::errorOutput()
+{
+    // "freeglut (ITS ARGUMENT): fgPlatformInitialize: ...", or "freeglut fgPlatform..."
+    // when it has none.
+    static const std::regex badDisplay(
+        "freeglut (\\([^\r\n]*\\): )?fgPlatformInitialize: CreateDC failed, Screen size info "
+        "may be incorrect\r\nThis is quite likely caused by a bad '-display' parameter\r\n");
+    return std::regex_replace(program.errText, badDisplay, "");
 }
 
 std::string WineRun::keepPicture(const Image& seen, const std::string& what)
@@ -148,16 +185,4 @@ std::string WineRun::keepPicture(const Image& seen, const std::string& what)
     if (grabWindow(server.display, desktop, whole))
         writePng(std::string(TEST_WORK_DIR) + "/" + name + "-desktop.png", whole);
     return "(" + what + ": " + shot + ") ";
-}
-
-void WineRun::pressAt(int x, int y, unsigned button)
-{
-    pressButtonAt(server.display, desktop, originX + x, originY + y, button);
-}
-
-void WineRun::tapKey(unsigned long keysym)
-{
-    movePointerTo(server.display, desktop, originX + windowSize / 2, originY + windowSize / 2);
-    pressKey(server.display, keysym);
-    releaseKey(server.display, keysym);
 }

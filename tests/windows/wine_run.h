@@ -28,32 +28,39 @@ class WineRun : public ProgramRun {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts a Windows program (knotwerry.exe unless told) under Wine, with these
-    // additions to the environment and these arguments, and waits for its first frame
-    // and its window, as ask_windows sees it.
-    ::testing::AssertionResult start(const std::string& exe = KNOTWERRY_EXE,
-                                     const std::vector<std::string>& env = {},
-                                     const std::vector<std::string>& args = {});
+    // Starts `exe` (knotwerry.exe unless told) under Wine.
+    bool launchProgram(const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) override;
     // Waits for knotwerry's first frame in the Wine desktop, and then for its window as
     // ask_windows sees it.
-    ::testing::AssertionResult awaitWindowAndFirstFrame();
+    ::testing::AssertionResult awaitWindowAndFirstFrame() override;
     // Runs ask_windows with these arguments to its end; false when it fails.
     bool askWindows(const std::vector<std::string>& args, Facts& facts);
-    // Runs a Windows program through a batch file under cmd /c, with DISPLAY taken out
+    // Runs `exe` through a batch file under cmd /c, with DISPLAY taken out
     // of the Windows environment (freeglut would read it as its display's name). The
     // program's status as cmd sees it goes into `windowsStatus`.
-    bool startThroughCmd(const std::string& exe, const std::vector<std::string>& env);
+    bool startThroughCmd(const std::vector<std::string>& env);
     int windowsStatus();
 
-    // The client area's pixels, read from the desktop where ask_windows placed them.
+    // The frame's top-left and the client area's size, as Windows gives them.
+    Geometry placement() override;
+    // The client area where ask_windows placed it on the desktop, and the pointer
+    // roams the desktop.
+    Geometry clientOnScreen() override;
+    Geometry roamingArea() override;
     bool grabClient(Image& image) override;
-    // Input as on Linux, at client pixels.
-    void pressAt(int x, int y, unsigned button) override;
-    void tapKey(unsigned long keysym) override;
+    // As Windows gives it, asked of the window ask_windows found.
+    bool readTitle(std::string& title) override;
+    // Less freeglut's complaint that it cannot open the display DISPLAY names: freeglut
+    // reads DISPLAY, which Wine needs and hands on to Windows' environment, as its
+    // display's name, and a player's Windows has none. Started without it (through cmd,
+    // below), the program says nothing at all.
+    std::string errorOutput() override;
     // A picture judged wrong, and the whole desktop beside it, as PNG files in the
     // tests' folder.
     std::string keepPicture(const Image& seen, const std::string& what) override;
 
+    std::string exe = KNOTWERRY_EXE;  // the Windows program launchProgram starts
     Window desktop = None;
     Facts window;                  // ask_windows' facts about knotwerry's window
     int originX = 0, originY = 0;  // the client's top-left on the desktop

@@ -1,25 +1,32 @@
-// Playing the real program: presses of every button flip the model's cross, the turn
-// keys turn the picture, other input changes nothing, and the solution solves the
-// puzzle. Each step is checked against the test's own model of the table, read back
-// from the window.
-#include <X11/keysym.h>
+// Playing the program as every desktop platform runs it: presses of every button flip
+// the model's cross, the turn keys turn the picture, other input changes nothing, and
+// the solution solves the puzzle. Each step is checked against the test's own model of
+// the table, read back from the window of the run the suite's platform_run.h names.
+// gtest before Xlib, whose None macro it would trip over.
+#include "platform_run.h"
 
-#include "tests/linux/knotwerry_run.h"
-#include "design/press_model.h"
-#include "design/knot_design.h"
 #include "design/picture_model.h"
 #include "tests/harness/projection.h"
 #include "tests/harness/table_files.h"
 
 namespace {
 
-using Play = ModelledRun;
+using Play = Modelled<PlatformRun>;
 
+// The press alone shows the flip; the release, then INSERT as a marker that every
+// earlier event has been handled, shows nothing but the turn.
 class Buttons : public Play, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(Buttons, PressFlipsTheModelsCrossAndReleaseDoesNothing)
 {
-    pressFlipsAndReleaseDoesNothing(GetParam());
+    const ButtonCase& c = GetParam();
+    pressInModel(c.press);
+    ASSERT_TRUE(wouldShow(model, firstFrame)) << "this press would not show";
+    pressAt(c.press.x, c.press.y, c.button);
+    EXPECT_TRUE(awaitShowing(model, 0.0)) << "after the press";
+    release(c.button);
+    tapKey(XK_Insert);
+    EXPECT_TRUE(awaitShowing(model, 1.0)) << "after the release and INSERT";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Buttons,
@@ -27,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Buttons,
                                            ButtonCase{"Middle", 2, {8, 790}},
                                            ButtonCase{"Right", 3, {600, 300}},
                                            ButtonCase{"WheelUp", 4, {200, 650}},
-                                           ButtonCase{"WheelDownInTheRightMargin", 5, {790, 100}}),
+                                           ButtonCase{"WheelDownInTheRightMargin", 5, {790, 100}},
+                                           ButtonCase{"LeftInTheBottomMargin", 1, {8, 790}}),
                          caseName<ButtonCase>);
 
 // Holding a button and dragging flips once, where it went down.
@@ -35,12 +43,12 @@ TEST_F(Play, HoldingAndDraggingFlipsOnce)
 {
     const Press down = {300, 300};
     pressInModel(down);
-    pressButtonAt(server.display, window, down.x, down.y, 1);
+    pressAt(down.x, down.y, 1);
     const Press path[] = {{320, 300}, {500, 500}, {100, 700}, {799, 799}, {900, 100}, {-50, 40}};
     for (Press p : path)
-        movePointerTo(server.display, window, p.x, p.y);
-    releaseButton(server.display, 1);
-    tapKeyOver(server.display, window, XK_Insert);
+        movePointer(p.x, p.y);
+    release(1);
+    tapKey(XK_Insert);
     EXPECT_TRUE(awaitShowing(model, 1.0));
 }
 
@@ -53,10 +61,10 @@ TEST_F(Play, OtherKeysChangeNothing)
                              XK_Up,     XK_Down,      XK_Home, XK_End,     XK_Page_Up,
                              XK_F1,     XK_F5,        XK_F12,  XK_Shift_L, XK_Control_L};
     for (KeySym key : others)
-        tapKeyOver(server.display, window, key);
-    tapKeyOver(server.display, window, XK_Insert);
+        tapKey(key);
+    tapKey(XK_Insert);
     EXPECT_TRUE(awaitShowing(model, 1.0));
-    tapKeyOver(server.display, window, XK_Delete);
+    tapKey(XK_Delete);
     EXPECT_TRUE(backAtFirstFrame());
 }
 
@@ -64,13 +72,13 @@ TEST_F(Play, OtherKeysChangeNothing)
 // undoes the other exactly.
 TEST_F(Play, InsertAndDeleteTurnByOneDegreeAndCancelExactly)
 {
-    tapKeyOver(server.display, window, XK_Delete);
+    tapKey(XK_Delete);
     EXPECT_TRUE(awaitShowing(model, -1.0)) << "after DELETE";
-    tapKeyOver(server.display, window, XK_Insert);
+    tapKey(XK_Insert);
     EXPECT_TRUE(backAtFirstFrame()) << "after DELETE, INSERT";
-    tapKeyOver(server.display, window, XK_Insert);
+    tapKey(XK_Insert);
     EXPECT_TRUE(awaitShowing(model, 1.0)) << "after INSERT";
-    tapKeyOver(server.display, window, XK_Delete);
+    tapKey(XK_Delete);
     EXPECT_TRUE(backAtFirstFrame()) << "after INSERT, DELETE";
 }
 
@@ -82,45 +90,43 @@ TEST_F(Play, HeldInsertTurnsADegreeForEveryRepeat)
 {
     constexpr int mostDegrees = 180;
     Image seen;
-    movePointerTo(server.display, window, windowSize / 2, windowSize / 2);
-    pressKey(server.display, XK_Insert);
+    holdKey(XK_Insert);
     bool repeated = awaitCondition(
         [&] {
-            return grabWindow(server.display, window, seen) &&
+            return grabClient(seen) &&
                    !compareWithProjection(seen, model.data(), gridPoints, 0.0).none() &&
                    !compareWithProjection(seen, model.data(), gridPoints, 1.0).none();
         },
-        windowLimit);
-    releaseKey(server.display, XK_Insert);
+        pictureLimit);
+    letGoKey(XK_Insert);
     ASSERT_TRUE(repeated) << "holding INSERT did not turn past one degree";
 
     const Press marker = {401, 37};
     pressInModel(marker);
-    pressButtonAt(server.display, window, marker.x, marker.y, 1);
-    releaseButton(server.display, 1);
+    click(marker);
     int resting = 0;
     awaitCondition(
         [&] {
-            if (!grabWindow(server.display, window, seen))
+            if (!grabClient(seen))
                 return false;
             for (int degrees = 2; degrees <= mostDegrees && resting == 0; ++degrees)
                 if (compareWithProjection(seen, model.data(), gridPoints, degrees).none())
                     resting = degrees;
             return resting != 0;
         },
-        windowLimit);
+        pictureLimit);
     EXPECT_GE(resting, 2) << "no whole turn of two degrees or more after letting go";
 }
 
 TEST_F(Play, NinetyInsertsTurnAQuarterClockwise)
 {
     for (int i = 0; i < 90; ++i)
-        tapKeyOver(server.display, window, XK_Insert);
+        tapKey(XK_Insert);
     EXPECT_TRUE(awaitShowing(model, 90.0));
 }
 
 // The puzzle as a player finishes it: the solution's presses, made with the left button
-// where the fixture says, leave the knot on screen.
+// where tests/data/solution.txt says, leave the knot on screen.
 TEST_F(Play, TheSolutionShowsTheKnot)
 {
     static float knot[knotEntries][3];
@@ -130,10 +136,8 @@ TEST_F(Play, TheSolutionShowsTheKnot)
 
     std::vector<Press> solution = readPresses(SOLUTION_PATH);
     ASSERT_FALSE(solution.empty());
-    for (Press p : solution) {
-        pressButtonAt(server.display, window, p.x, p.y, 1);
-        releaseButton(server.display, 1);
-    }
+    for (Press p : solution)
+        click(p);
     EXPECT_TRUE(awaitShowing(solved, 0.0));
 }
 
@@ -148,12 +152,11 @@ TEST_F(Play, TheHardestNearMissOfAPressShowsOnScreen)
     ASSERT_FALSE(solution.empty());
     for (Press p : solution) {
         pressInModel(p);
-        pressButtonAt(server.display, window, p.x, p.y, 1);
-        releaseButton(server.display, 1);
+        click(p);
     }
     ASSERT_TRUE(awaitShowing(model, 0.0)) << "the solution";
     Image knot;
-    ASSERT_TRUE(grabWindow(server.display, window, knot));
+    ASSERT_TRUE(grabClient(knot));
 
     const Press right = solution[0];
     const std::vector<float> solved = model;
@@ -175,13 +178,12 @@ TEST_F(Play, TheHardestNearMissOfAPressShowsOnScreen)
     model = solved;
     for (Press p : {right, hardest}) {
         pressInModel(p);
-        pressButtonAt(server.display, window, p.x, p.y, 1);
-        releaseButton(server.display, 1);
+        click(p);
     }
     ASSERT_TRUE(awaitShowing(model, 0.0))
         << "the near miss at (" << hardest.x << ", " << hardest.y << ")";
     Image seen;
-    ASSERT_TRUE(grabWindow(server.display, window, seen));
+    ASSERT_TRUE(grabClient(seen));
     int differing = 0;
     for (std::size_t i = 0; i + 2 < seen.rgb.size(); i += 3)
         differing += seen.rgb[i + 1] != knot.rgb[i + 1];  // white and red differ in green
