@@ -55,12 +55,35 @@ bool KnotwerryRun::grabClient(Image& image)
     return grabWindow(server.display, window, image);
 }
 
+// As a window manager reads it: _NET_WM_NAME in UTF-8 where the program set it, and
+// WM_NAME otherwise, in whatever encoding it was written.
 bool KnotwerryRun::readTitle(std::string& title)
 {
-    char* name = nullptr;
-    if (!XFetchName(server.display, window, &name) || !name)
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(server.display, window, XInternAtom(server.display, "_NET_WM_NAME", False),
+                       0, 1024, False, XInternAtom(server.display, "UTF8_STRING", False), &type,
+                       &format, &count, &after, &data);
+    if (data && format == 8) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return true;
+    }
+    if (data)
+        XFree(data);
+    XTextProperty name;
+    if (!XGetWMName(server.display, window, &name))
         return false;
-    title = name;
-    XFree(name);
-    return true;
+    char** list = nullptr;
+    int items = 0;
+    const bool read = Xutf8TextPropertyToTextList(server.display, &name, &list, &items) == Success &&
+                      items >= 1;
+    if (read)
+        title = list[0];
+    if (list)
+        XFreeStringList(list);
+    XFree(name.value);
+    return read;
 }

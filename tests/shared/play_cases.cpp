@@ -141,6 +141,40 @@ TEST_F(Play, TheSolutionShowsTheKnot)
     EXPECT_TRUE(awaitShowing(solved, 0.0));
 }
 
+// The title says so when a press leaves the knot solved, counting every press since
+// start-up, and the next press puts back exactly the title the window opened with. A
+// stray press first keeps the solution from solving it, until that press is undone.
+TEST_F(Play, TheTitleSaysWhenAPressSolvesTheKnot)
+{
+    const std::string solvedIn = std::string(windowTitle) + " \u2014 Solved in ";
+    const std::vector<Press> solution = readPresses(SOLUTION_PATH);
+    ASSERT_FALSE(solution.empty());
+    const Press stray = {100, 100}, strayUndone = {101, 102};  // one cell, pressed twice
+    std::vector<Press> presses = {stray};
+    presses.insert(presses.end(), solution.begin(), solution.end());
+    for (Press p : presses) {
+        pressInModel(p);
+        click(p);
+    }
+    // The title changes in the press's own callback, before its frame is drawn.
+    ASSERT_TRUE(awaitShowing(model, 0.0)) << "the solution beside a stray press";
+    EXPECT_TRUE(awaitTitle(windowTitle)) << "not solved yet";
+
+    int made = int(presses.size());
+    for (int round = 0; round < 2; ++round) {
+        pressInModel(strayUndone);
+        click(strayUndone);
+        ++made;
+        ASSERT_TRUE(awaitShowing(model, 0.0)) << "solved, round " << round;
+        EXPECT_TRUE(awaitTitle(solvedIn + std::to_string(made) + " presses."));
+        pressInModel(stray);
+        click(stray);
+        ++made;
+        ASSERT_TRUE(awaitShowing(model, 0.0)) << "undone, round " << round;
+        EXPECT_TRUE(awaitTitle(windowTitle));
+    }
+}
+
 // A press of the solution made at a wrong height must show on screen. With the solution
 // played, the first press is taken back and made again at the height whose near miss
 // the model's picture finds hardest to see; the window must then differ from the knot

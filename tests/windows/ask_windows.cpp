@@ -56,7 +56,11 @@ int askTitle(const wchar_t* handle)
         return 1;
     }
     GetWindowTextW(window, title, 256);
-    std::printf("title %ls\n", title);
+    // In UTF-8, as the tests compare it: printf's %ls would go through the C locale's
+    // code page, which has no dash.
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::printf("title %s\n", utf8);
     return 0;
 }
 
