@@ -67,7 +67,8 @@ screenshots:
 	build/figures/screenshot docs/puzzle.png build/knotwerry
 	build/figures/screenshot docs/solved.png build/knotwerry $(SOLUTION)
 	build/figures/example_figure docs/example.png build/knotwerry $(EXAMPLE) $(SOLUTION)
-	build/figures/first_step_figure docs/first-step.png build/knotwerry $(SOLUTION)
+	build/figures/first_step_figure docs/first-step-gaps.png docs/first-step-strays.png \
+	  build/knotwerry $(SOLUTION)
 	build/figures/example_figure --near-miss docs/near-miss.png build/knotwerry $(SOLUTION)
 
 bench:

@@ -1,14 +1,14 @@
-// first_step_figure OUT.png PROGRAM X,Y | PRESSES.txt ...: the figure of the solver's first
-// step, for the guide to playing. The presses are a solution (a file of presses, as
-// tests/data/solution.txt, gives its presses in its place); each one's slice is a gap of
-// the puzzle. Runs PROGRAM on a private X server and saves two of its frames, one above the
-// other, marked in colour:
-//   above, the puzzle as it starts: black, each gap (white when solved, red here, in a
+// first_step_figure GAPS.png STRAYS.png PROGRAM X,Y | PRESSES.txt ...: the figures of the
+// solver's first step, for the guide's hints. The presses are a solution (a file of
+// presses, as tests/data/solution.txt, gives its presses in its place); each one's slice is
+// a gap of the puzzle. Runs PROGRAM on a private X server and saves two of its frames,
+// each as large as the window, marked in colour:
+//   GAPS.png, the puzzle as it starts: black, each gap (white when solved, red here, in a
 //   scrambled slice's column), down every piece of band its slice crosses; an orange
 //   ring about each gap where it crosses the wide lower band, the lowest piece of band
 //   in its column, and a second ring about the gaps that are easy to miss, those showing
 //   fewer than half the red pixels of the middle gap;
-//   below, after a press in each gap at y = 392, halfway down the picture's 784 pixels
+//   STRAYS.png, after a press in each gap at y = 392, halfway down the picture's 784 pixels
 //   of slices (the first step): yellow, the scramble's stray points, the points its
 //   presses kept, still mirrored; cyan, the halfway presses' own, ringed dashed where
 //   the band hides them wholly or in part.
@@ -233,11 +233,12 @@ int main(int argc, char** argv)
     auto inside = [](Press p) {
         return p.x >= 0 && p.y >= 0 && p.x < pictureSide && p.y < pictureSide;
     };
-    if (argc < 4 || !readPressArguments(argv + 3, argc - 3, solution, why) ||
+    if (argc < 5 || !readPressArguments(argv + 4, argc - 4, solution, why) ||
         !std::all_of(solution.begin(), solution.end(), inside)) {
         if (!why.empty())
             std::fprintf(stderr, "first_step_figure: %s\n", why.c_str());
-        std::fprintf(stderr, "usage: first_step_figure OUT.png PROGRAM X,Y | PRESSES.txt ...\n");
+        std::fprintf(stderr, "usage: first_step_figure GAPS.png STRAYS.png PROGRAM X,Y | "
+                             "PRESSES.txt ...\n");
         return 1;
     }
     for (Press p : solution)
@@ -266,7 +267,7 @@ int main(int argc, char** argv)
     Child child;
     if (!startXServer(server))
         return fail("cannot start Xvfb", server, child);
-    if (!launch(child, server, {argv[2]}, {"LIBGL_ALWAYS_SOFTWARE=1"}))
+    if (!launch(child, server, {argv[3]}, {"LIBGL_ALWAYS_SOFTWARE=1"}))
         return fail("cannot start the program", server, child);
     Window window = awaitWindow(server.display, windowTitle, windowLimit);
     Image start, after, solvedFrame;
@@ -287,28 +288,12 @@ int main(int argc, char** argv)
     if (!markGaps(start, solvedFrame, solution) ||
         !markStrays(after, solvedFrame, solved, solution))
         return 1;
-    Image out;
-    out.width = pictureSide;
-    out.height = 2 * pictureSide + gutterPx;
-    out.rgb.assign(std::size_t(out.width) * out.height * 3, 0);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const Image* from = y < pictureSide               ? &start
-                                : y >= pictureSide + gutterPx ? &after
-                                                              : nullptr;
-            const int fromY = y < pictureSide ? y : y - pictureSide - gutterPx;
-            if (!from) {
-                paint(out, x, y, gutterColour);
-                continue;
-            }
-            const unsigned char* c = from->at(x, fromY);
-            paint(out, x, y, {c[0], c[1], c[2]});
+    for (const auto& [path, picture] : {std::pair{argv[1], &start}, {argv[2], &after}})
+        if (!writePng(path, *picture)) {
+            std::fprintf(stderr, "first_step_figure: cannot write %s\n", path);
+            return 1;
         }
-    if (!writePng(argv[1], out)) {
-        std::fprintf(stderr, "first_step_figure: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("saved the puzzle and its first step, %zu presses halfway down, to %s\n",
-                rough.size(), argv[1]);
+    std::printf("saved the puzzle to %s and its first step, %zu presses halfway down, to %s\n",
+                argv[1], rough.size(), argv[2]);
     return child.status == 0 ? 0 : 1;
 }
