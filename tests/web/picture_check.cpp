@@ -1,12 +1,14 @@
-// picture_check TABLE.bin PICTURE.png TWIST [X,Y ...]: does the picture show the table
-// after these presses, turned by TWIST degrees? The page's tests ask it of every
-// screenshot, so that the browser is held to the same model of a press and the same
-// projection as the desktop. The picture must be 800 x 800 pixels, one a canvas pixel,
-// and hold nothing but the picture's own pure red and pure white: no pixel smoothed.
-// Prints what differs; exit status 0 when the picture matches, 1 when it does not, 2
-// when it cannot tell.
+// picture_check [--at X,Y] TABLE.bin PICTURE.png TWIST [X,Y ...]: does the picture show
+// the table after these presses, turned by TWIST degrees? The page's tests ask it of
+// every screenshot, so that the browser is held to the same model of a press and the
+// same projection as the desktop. The picture must be 800 x 800 pixels, one a canvas
+// pixel, and hold nothing but the picture's own pure red and pure white: no pixel
+// smoothed. With --at, the picture is the 800 x 800 pixels at X,Y of a larger
+// screenshot. Prints what differs; exit status 0 when the picture matches, 1 when it
+// does not, 2 when it cannot tell.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "design/press_model.h"
@@ -16,8 +18,19 @@
 
 int main(int argc, char** argv)
 {
+    Press corner{0, 0};  // where the picture is in the screenshot
+    bool cut = argc > 2 && std::string(argv[1]) == "--at";
+    if (cut && !parsePress(argv[2], corner)) {
+        std::fprintf(stderr, "picture_check: %s is not a corner X,Y\n", argv[2]);
+        return 2;
+    }
+    if (cut) {
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: picture_check TABLE.bin PICTURE.png TWIST [X,Y ...]\n");
+        std::fprintf(stderr,
+                     "usage: picture_check [--at X,Y] TABLE.bin PICTURE.png TWIST [X,Y ...]\n");
         return 2;
     }
     std::vector<float> table = readTable(argv[1]);
@@ -46,6 +59,20 @@ int main(int argc, char** argv)
         presses.push_back(press);
     }
 
+    if (cut) {
+        if (corner.x < 0 || corner.y < 0 || corner.x + 800 > picture.width ||
+            corner.y + 800 > picture.height) {
+            std::printf("the screenshot is %d x %d pixels, with no 800 x 800 at %d,%d\n",
+                        picture.width, picture.height, corner.x, corner.y);
+            return 1;
+        }
+        Image part;
+        part.width = part.height = 800;
+        for (int y = 0; y < 800; ++y)
+            part.rgb.insert(part.rgb.end(), picture.at(corner.x, corner.y + y),
+                            picture.at(corner.x, corner.y + y) + 3 * 800);
+        picture = part;
+    }
     if (picture.width != 800 || picture.height != 800) {
         std::printf("the picture is %d x %d pixels, not 800 x 800\n", picture.width,
                     picture.height);
