@@ -26,7 +26,8 @@
 //   gives them. The page aims with the same reckoning (Module.canvasPixel).
 // - touch: Emscripten's GLUT turns a finger into a button press where it lands. On the
 //   page a finger aims first and presses when lifted, so GLUT gets no touches; the page
-//   presses through Module.pressAt, as a button press at that canvas pixel would.
+//   presses through Module.pressAt, as a button press at that canvas pixel would, and
+//   asks for a frame again through Module.redraw.
 #include "platform/platform.h"
 
 #include <GL/glew.h>
@@ -103,6 +104,8 @@ EM_JS(void, adaptGlut, (), {
     };
 
     GLUT.touchHandler = function() {};
+    // The frame again, for the page's magnifier, which copies frames only while it shows.
+    Module['redraw'] = function() { _glutPostRedisplay(); };
     // A left press and its release at canvas pixel (x, y), as GLUT hands a button's.
     Module['pressAt'] = function(x, y) {
         callUserCallback(function() {

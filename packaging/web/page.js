@@ -27,9 +27,12 @@ function fitRatio() {
 // The box beside the picture shows REGION x REGION canvas pixels around the aimed one,
 // each as a square of whole device pixels, with the cell a press there picks (4 x 4
 // canvas pixels: slice x / 4, point y / 4) outlined in black. It draws from a copy of
-// each frame, taken as the frame is drawn (Module.postMainLoop, in the same task): the
+// the frame, taken as the frame is drawn (Module.postMainLoop, in the same task): the
 // program's WebGL canvas keeps no picture once the browser has shown it
-// (preserveDrawingBuffer is off), and the aim moves between frames.
+// (preserveDrawingBuffer is off), and the aim moves between frames. Only frames drawn
+// while the box shows an aim are copied (Chromium copies on the GPU, but Firefox
+// waits for the frame to be drawn to copy it); when an aim starts and the frame on
+// screen has no copy, the program is asked for the frame again.
 var REGION = 48;        // canvas pixels a side
 var GAIN = 0.25;        // a finger moves the aim a quarter as far as it moves
 var CANCEL_BEYOND = 48; // CSS pixels beyond the picture where a lifted finger presses nothing
@@ -39,7 +42,8 @@ var magnifier = document.getElementById('magnifier');
 var aimLine = document.getElementById('aim');
 var hint = document.getElementById('hint');
 var lensContext = magnifier.getContext('2d');
-var copy = null;          // the last frame, a 2D canvas
+var copy = null;          // the last frame copied, a 2D canvas
+var copied = false;       // the copy is of the frame on screen
 var aim = null;           // {x, y}: the aimed canvas pixel, fractions kept for a finger
 var touch = null;         // the finger aiming: {id, x, y (CSS pixels, where it is), off}
 var mouseAt = null;       // the mouse's last place over the picture, CSS pixels
@@ -73,7 +77,7 @@ new ResizeObserver(fitLens).observe(lens);
 function drawLens() {
   var side = magnifier.width, scale = side / REGION;
   lensContext.clearRect(0, 0, side, side);
-  if (!aim || !copy || pictureLost)
+  if (!aim || !copied || pictureLost)
     return;
   var x = Math.floor(aim.x), y = Math.floor(aim.y);
   var left = x - REGION / 2, top = y - REGION / 2;
@@ -110,15 +114,24 @@ function showAim(say) {
   drawLens();
 }
 
-// Each frame, as it is drawn: the copy the box draws from.
+// Each frame, as it is drawn: the copy the box draws from, while it shows an aim.
 function frameDrawn() {
+  copied = false;
+  if (!aim || pictureLost)
+    return;
   if (!copy) {
     copy = document.createElement('canvas');
     copy.width = canvas.width;
     copy.height = canvas.height;
   }
   copy.getContext('2d').drawImage(canvas, 0, 0);
+  copied = true;
   drawLens();
+}
+// An aim has started: the frame on screen, again if it has no copy.
+function needFrame() {
+  if (!copied && Module.redraw)
+    Module.redraw();
 }
 
 // The mouse (or a pen) aims wherever it is over the picture, and presses at once.
@@ -129,6 +142,8 @@ function aimMouse() {
   var over = pixel[0] >= 0 && pixel[1] >= 0 && pixel[0] < canvas.width && pixel[1] < canvas.height;
   aim = over ? { x: pixel[0], y: pixel[1] } : null;
   showAim(over ? 'mouse' : 'idle');
+  if (aim)
+    needFrame();
 }
 function mouseMoved(event) {
   if (event.pointerType === 'touch')
@@ -222,6 +237,7 @@ board.addEventListener('pointerdown', function (event) {
           y: clampToPicture(pixel[1] + 0.5, canvas.height) };
   placeLens();
   showAim('touch');
+  needFrame();
 });
 board.addEventListener('pointermove', function (event) {
   if (!touch || event.pointerId !== touch.id)

@@ -833,9 +833,8 @@ def on_a_phone_a_finger_aims_where_it_lands_moves_the_aim_finely_and_presses_whe
               f'a press on {target} would not show')
         centre = page.at(target[0] * 4 + 2, target[1] * 4 + 2)
         x, y = centre[0] + dx, centre[1] + dy
-        page.settle()
-        draws = page.draws()
         touch_at(page, x, y, 'down')
+        draws = page.draws()  # the box may have asked for the frame on screen again
         landed = page.pixel_under(x, y)
         check(page.aim() == (landed[0] // 4, landed[1] // 4),
               f'the finger landed on canvas pixel {landed}, the aim says {page.aim()}')
@@ -847,7 +846,7 @@ def on_a_phone_a_finger_aims_where_it_lands_moves_the_aim_finely_and_presses_whe
         shown = page.lens_shows([[target[0] * 4 + i, target[1] * 4 + j]
                                  for i in range(4) for j in range(4)])
         check(shown['ok'], f'aimed at {target}, the magnifier shows {shown}')
-        check(page.draws() == draws, f'aiming at {target} drew {page.draws() - draws} frames')
+        check(page.draws() == draws, f'moving the finger to {target} drew {page.draws() - draws} frames')
         matches, report = page.compare(page.screenshot())
         check(matches, f'aiming at {target} changed the picture before the lift: {report}')
         touch_at(page, x, y, 'up')
