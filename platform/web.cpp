@@ -23,7 +23,11 @@
 //   pixel (the page sizes the canvas so). GLUT takes the mouse event's position, which
 //   browsers give in whole CSS pixels, two or three device pixels apart on a dense
 //   screen; the pointer event just before it carries the fractions, where the browser
-//   gives them.
+//   gives them. The page aims with the same reckoning (Module.canvasPixel).
+// - touch: Emscripten's GLUT turns a finger into a button press where it lands. On the
+//   page a finger aims first and presses when lifted, so GLUT gets no touches; the page
+//   presses through Module.pressAt, as a button press at that canvas pixel would, and
+//   asks for a frame again through Module.redraw.
 #include "platform/platform.h"
 
 #include <GL/glew.h>
@@ -58,6 +62,14 @@ EM_JS(void, adaptGlut, (), {
 
     GLUT.onMouseWheel = function() {};
 
+    // The canvas pixel under a point of the view, CSS pixels. The page shows a canvas
+    // pixel on each device pixel. A real pointer sits on a device pixel's corner, which
+    // CSS pixels at a ratio of 1.5 or 3 only come near.
+    Module['canvasPixel'] = function(clientX, clientY) {
+        var box = Module['canvas'].getBoundingClientRect(), ratio = window.devicePixelRatio;
+        return [Math.floor((clientX - box.left) * ratio + 1 / 64),
+                Math.floor((clientY - box.top) * ratio + 1 / 64)];
+    };
     var pointer = null;
     window.addEventListener('pointerdown', function(event) { pointer = event; }, true);
     Browser.calculateMouseEvent = function(event) {
@@ -66,11 +78,24 @@ EM_JS(void, adaptGlut, (), {
             Math.abs(pointer.clientX - event.clientX) < 1 &&
             Math.abs(pointer.clientY - event.clientY) < 1)
             at = pointer;
-        // The page shows a canvas pixel on each device pixel. A real pointer sits on a
-        // device pixel's corner, which CSS pixels at a ratio of 1.5 or 3 only come near.
-        var box = Module['canvas'].getBoundingClientRect(), ratio = window.devicePixelRatio;
-        Browser.mouseX = Math.floor((at.clientX - box.left) * ratio + 1 / 64);
-        Browser.mouseY = Math.floor((at.clientY - box.top) * ratio + 1 / 64);
+        var pixel = Module['canvasPixel'](at.clientX, at.clientY);
+        Browser.mouseX = pixel[0];
+        Browser.mouseY = pixel[1];
+    };
+
+    GLUT.touchHandler = function() {};
+    // The frame again, for the page's magnifier, which copies frames only while it shows.
+    Module['redraw'] = function() { _glutPostRedisplay(); };
+    // A left press and its release at canvas pixel (x, y), as GLUT hands a button's.
+    Module['pressAt'] = function(x, y) {
+        callUserCallback(function() {
+            if (!GLUT.mouseFunc)
+                return;
+            Browser.mouseX = x;
+            Browser.mouseY = y;
+            getWasmTableEntry(GLUT.mouseFunc)(0, 0, x, y);
+            getWasmTableEntry(GLUT.mouseFunc)(0, 1, x, y);
+        });
     };
 
     ['onKeydown', 'onKeyup', 'onMousemove', 'onMouseButtonDown', 'onMouseButtonUp'].forEach(

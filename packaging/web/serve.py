@@ -2,18 +2,30 @@
 """Serves a folder on 127.0.0.1, for make web-run and the page's tests.
 
 serve.py FOLDER [PORT]: serves FOLDER on PORT (8000 when none is given, or a free
-port when that one is taken) and prints the address until interrupted.
+port when that one is taken) and prints the address until interrupted. Every reply
+carries the strict policy that docs/web.md gives hosts, so that the page is always
+tried under it.
 """
 import functools
 import http.server
 import sys
 
+# Scripts and everything else from the page's own site only; WebAssembly compiled, but
+# no eval, no inline script or style, no data: address.
+POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Files as they are, .wasm as application/wasm, with no line per request."""
+    """Files as they are, .wasm as application/wasm, under the policy, with no line per
+    request."""
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+                      '.wasm': 'application/wasm', '.js': 'text/javascript',
+                      '.css': 'text/css'}
+
+    def end_headers(self):
+        self.send_header('Content-Security-Policy', POLICY)
+        super().end_headers()
 
     def log_message(self, *args):
         pass

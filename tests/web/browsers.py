@@ -4,10 +4,11 @@ Xvfb, over WebDriver BiDi. Both go through python3-websocket, with no Origin hea
 
 A browser: open(url), run(body) (a script's function body, awaited; its result comes
 back through JSON), mouse(kind, x, y, button, held), wheel(x, y, dx, dy), key(name,
-kind, repeat), screenshot(x, y, width, height) (a PNG of that part of the view in
-device pixels), view(ratio) (the device pixel ratio of a view of 1280 x 1024 device
-pixels), errors() (what the console showed as errors since the last call), version()
-and quit().
+kind, repeat), touch(kind, x, y, finger) (a finger down, moved, up, or taken by the
+browser: cancel), screenshot(x, y, width, height) (a PNG of that part of the view in
+device pixels; clips_exactly(ratio) says whether it is exact there), view(ratio) (the device pixel ratio of a view of 1280 x 1024 device
+pixels), phone() (a phone's view, PHONE), errors() (what the console showed as errors
+since the last call), version() and quit().
 Positions are in CSS pixels, fractions allowed, from the top-left of the view.
 """
 import base64
@@ -23,6 +24,8 @@ import time
 import websocket
 
 WINDOW = (1280, 1024)  # the window, device pixels
+# A phone held upright: its view in CSS pixels and its device pixel ratio.
+PHONE = {'width': 412, 'height': 915, 'ratio': 2.625}
 START_LIMIT = 60.0     # seconds for a browser to start on a loaded machine
 REPLY_LIMIT = 60.0     # seconds for one command's reply
 
@@ -113,22 +116,29 @@ class Chromium:
 
     name = 'chromium'
     whole_css_pixels = False  # pointer events carry fractions of a CSS pixel
+    touch_cancels = True      # Input.dispatchTouchEvent has touchCancel
+    pans = pinches = True     # a finger dragged scrolls the page, two spread zoom it
 
     def __init__(self, watch, webgl=True):
         self.watch, self.webgl = watch, webgl
         self._launch(1)
 
-    def _launch(self, ratio):
-        """Starts Chromium for a screen of this ratio. The ratio is the browser's own
-        (--force-device-scale-factor): emulated (Emulation.setDeviceMetricsOverride),
-        Chromium lays out on whole CSS pixels and scales after, which no real screen of
-        that ratio shows."""
-        self.ratio = ratio
+    def _launch(self, ratio, phone=False):
+        """Starts Chromium for a screen of this ratio, or a phone's. The ratio is the
+        browser's own (--force-device-scale-factor): emulated
+        (Emulation.setDeviceMetricsOverride), Chromium lays out on whole CSS pixels and
+        scales after, which no real screen of that ratio shows. A phone's view is a
+        mobile one (its viewport tag counts, its scroll bars are overlays), and touch
+        only: the page gets touch events, and the view's media say so."""
+        self.ratio, self.is_phone = ratio, phone
+        width, height = ((PHONE['width'], PHONE['height']) if phone else
+                         (round(WINDOW[0] / ratio), round(WINDOW[1] / ratio)))
+        self.fingers = {}
         self.profile = tempfile.mkdtemp(prefix='knotwerry-chromium-')
         arguments = ['/usr/bin/chromium', '--headless=new', '--use-angle=swiftshader',
                      '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-gpu-vsync',
                      '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check',
-                     f'--window-size={round(WINDOW[0] / ratio)},{round(WINDOW[1] / ratio)}',
+                     f'--window-size={width},{height}',
                      f'--force-device-scale-factor={ratio}',
                      f'--user-data-dir={self.profile}', '--remote-debugging-port=0']
         if not self.webgl:
@@ -152,8 +162,9 @@ class Chromium:
         self._call('Page.addScriptToEvaluateOnNewDocument', {'source': self.watch})
         # The view itself 1280 x 1024 device pixels, as the window's is without its frame.
         self._call('Emulation.setDeviceMetricsOverride', {
-            'width': round(WINDOW[0] / ratio), 'height': round(WINDOW[1] / ratio),
-            'deviceScaleFactor': 0, 'mobile': False})
+            'width': width, 'height': height, 'deviceScaleFactor': 0, 'mobile': phone})
+        if phone:
+            self._call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
 
     def _call(self, method, params=None):
         return self.channel.call(method, params, sessionId=self.session)
@@ -169,6 +180,10 @@ class Chromium:
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def open(self, url):
+        # Fingers a test left down would stay down in the next page.
+        if self.fingers:
+            self.fingers.clear()
+            self._call('Input.dispatchTouchEvent', {'type': 'touchCancel', 'touchPoints': []})
         self._call('Page.navigate', {'url': url})
         deadline = time.monotonic() + START_LIMIT
         while self.run('return document.readyState') != 'complete':
@@ -185,9 +200,26 @@ class Chromium:
         return None if value is None else json.loads(value)
 
     def view(self, ratio):
-        if ratio != self.ratio:
+        if ratio != self.ratio or self.is_phone:
             self.quit()
             self._launch(ratio)
+
+    def phone(self):
+        if not self.is_phone:
+            self.quit()
+            self._launch(PHONE['ratio'], phone=True)
+
+    def touch(self, kind, x=0, y=0, finger=0):
+        """Every finger down is in each touch event, as a touch screen reports them."""
+        if kind in ('down', 'move'):
+            self.fingers[finger] = (x, y)
+        else:
+            self.fingers.pop(finger, None)
+        event = {'down': 'touchStart', 'move': 'touchMove', 'up': 'touchEnd',
+                 'cancel': 'touchCancel'}[kind]
+        self._call('Input.dispatchTouchEvent', {'type': event, 'touchPoints': [
+            {'x': at[0], 'y': at[1], 'id': number, 'radiusX': 4, 'radiusY': 4}
+            for number, at in sorted(self.fingers.items())]})
 
     def mouse(self, kind, x, y, button=None, held=()):
         bits = sum({'left': 1, 'right': 2, 'middle': 4}[b] for b in held)
@@ -209,10 +241,15 @@ class Chromium:
             event['text'] = text
         self._call('Input.dispatchKeyEvent', event)
 
+    def clips_exactly(self, ratio):
+        return True
+
     def screenshot(self, x, y, width, height):
+        # Its clip is in CSS pixels of the document, not of the view.
+        scroll = self.run('return [scrollX, scrollY]')
         shot = self._call('Page.captureScreenshot', {
-            'format': 'png', 'clip': {'x': x, 'y': y, 'width': width, 'height': height,
-                                      'scale': 1}})
+            'format': 'png', 'clip': {'x': x + scroll[0], 'y': y + scroll[1], 'width': width,
+                                      'height': height, 'scale': 1}})
         return base64.b64decode(shot['data'])
 
     def errors(self):
@@ -252,6 +289,11 @@ class Firefox:
 
     name = 'firefox'
     whole_css_pixels = True  # its events carry whole CSS pixels, rounded
+    # WebDriver BiDi's touch actions reach the page as pointer and touch events, but
+    # Firefox on the desktop offers no phone's view (a mobile viewport, touch media), no
+    # way to make the browser take a touch back (touchcancel), and neither scrolls nor
+    # zooms the page for them.
+    touch_cancels = pans = pinches = False
 
     def __init__(self, watch, webgl=True):
         self.profile = tempfile.mkdtemp(prefix='knotwerry-firefox-')
@@ -329,6 +371,24 @@ class Firefox:
             'viewport': {'width': round(WINDOW[0] / ratio), 'height': round(WINDOW[1] / ratio)},
             'devicePixelRatio': ratio})
 
+    def phone(self):
+        """A view of a phone's size and ratio; touch through touch actions alone."""
+        self.channel.call('browsingContext.setViewport', {
+            'context': self.context,
+            'viewport': {'width': PHONE['width'], 'height': PHONE['height']},
+            'devicePixelRatio': PHONE['ratio']})
+
+    def touch(self, kind, x=0, y=0, finger=0):
+        actions = [{'type': 'pointerMove', 'x': x, 'y': y, 'origin': 'viewport'}]
+        if kind == 'down':
+            actions.append({'type': 'pointerDown', 'button': 0})
+        elif kind == 'up':
+            actions = [{'type': 'pointerUp', 'button': 0}]
+        elif kind == 'cancel':
+            raise BrowserFault('Firefox cannot cancel a touch')
+        self._act({'type': 'pointer', 'id': f'finger{finger}',
+                   'parameters': {'pointerType': 'touch'}, 'actions': actions})
+
     def _act(self, source):
         self.channel.call('input.performActions', {'context': self.context, 'actions': [source]})
 
@@ -348,6 +408,12 @@ class Firefox:
         # A second keyDown of a key held down is a repeat, as WebDriver reports it.
         self._act({'type': 'key', 'id': 'keyboard', 'actions': [
             {'type': 'keyUp' if kind == 'up' else 'keyDown', 'value': KEYS[name][4]}]})
+
+    def clips_exactly(self, ratio):
+        """Firefox lays out in sixtieths of a CSS pixel, and clips a screenshot on the
+        device pixels of those: at a ratio where a device pixel is no whole number of
+        them (2.625), a clip may start a pixel or two off and be a pixel short."""
+        return (60 / ratio).is_integer()
 
     def screenshot(self, x, y, width, height):
         shot = self.channel.call('browsingContext.captureScreenshot', {

@@ -15,7 +15,8 @@ median of RUNS (7 when none is given), in each browser (both when none is named)
 
 The bare page draws the same 38,416 points of grid/data/knot.bin with the same
 camera, point size and colours, with WebGL and 30 lines of JavaScript: the floor of
-what drawing these points costs a page. A press there negates the same cross in its
+what drawing these points costs a page. Both are served as serve.py serves, under the
+strict policy. A press there negates the same cross in its
 own array and draws again.
 """
 import gzip
@@ -55,13 +56,20 @@ window.addEventListener('mousedown', e => window.__downs.push([e.timeStamp, perf
 window.addEventListener('mousedown', e => window.__downs[window.__downs.length - 1].push(performance.now()));
 '''
 
+# Its script in a file of its own, as the policy that serve.py sends allows no other.
 BARE = r'''<!doctype html>
 <html><head><meta charset="utf-8"><title>bare</title></head>
-<body style="margin: 8px">
-<canvas id="canvas" width="800" height="800" style="width: 800px; height: 800px"></canvas>
-<script>
+<body>
+<canvas id="canvas" width="800" height="800"></canvas>
+<script src="bare.js"></script>
+</body></html>
+'''
+
+BARE_SCRIPT = r'''
 'use strict';
+document.body.style.margin = '8px';
 const canvas = document.getElementById('canvas');
+canvas.style.width = canvas.style.height = '800px';
 const gl = canvas.getContext('webgl', {antialias: false, alpha: false});
 const shader = (type, text) => {
   const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
@@ -96,7 +104,6 @@ canvas.addEventListener('mousedown', event => {
   negate(r * n + c);
   requestAnimationFrame(draw);
 });
-</script></body></html>
 '''
 
 
@@ -173,6 +180,8 @@ def main():
     shutil.copy(os.path.join(TOP, 'grid', 'data', 'knot.bin'), folder)
     with open(os.path.join(folder, 'bare.html'), 'w') as file:
         file.write(BARE)
+    with open(os.path.join(folder, 'bare.js'), 'w') as file:
+        file.write(BARE_SCRIPT)
     server = serve.make_server(folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f'http://127.0.0.1:{server.server_address[1]}/'

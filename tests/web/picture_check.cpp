@@ -1,10 +1,11 @@
-// picture_check TABLE.bin PICTURE.png TWIST [X,Y | PRESSES.txt ...]: does the picture show
+// picture_check [--at X,Y] TABLE.bin PICTURE.png TWIST [X,Y | PRESSES.txt ...]: does the picture show
 // the table after these presses, turned by TWIST degrees? The page's tests ask it of
 // every screenshot, so that the browser is held to the same model of a press and the
 // same projection as the desktop. The picture must be 800 x 800 pixels, one a canvas
 // pixel, and hold nothing but the picture's own pure red and pure white: no pixel
-// smoothed. Prints what differs; exit status 0 when the picture matches, 1 when it does
-// not, 2 when it cannot tell.
+// smoothed. With --at, the picture is the 800 x 800 pixels at X,Y of a larger
+// screenshot. Prints what differs; exit status 0 when the picture matches, 1 when it
+// does not, 2 when it cannot tell.
 //
 // picture_check --presses X,Y | PRESSES.txt ...: prints the presses, "X,Y" a line, as the
 // desktop's tests and tools read them; the page's tests take the solution from it.
@@ -32,9 +33,20 @@ int main(int argc, char** argv)
             std::printf("%d,%d\n", p.x, p.y);
         return 0;
     }
+    std::vector<Press> corner;  // where the picture is in the screenshot
+    const bool cut = argc > 2 && std::string(argv[1]) == "--at";
+    if (cut && (!readPressArguments(argv + 2, 1, corner, why) || corner.size() != 1)) {
+        std::fprintf(stderr, "picture_check: %s is not a corner X,Y\n", argv[2]);
+        return 2;
+    }
+    if (cut) {
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4) {
         std::fprintf(stderr,
-                     "usage: picture_check TABLE.bin PICTURE.png TWIST [X,Y | PRESSES.txt ...]\n"
+                     "usage: picture_check [--at X,Y] TABLE.bin PICTURE.png TWIST "
+                     "[X,Y | PRESSES.txt ...]\n"
                      "       picture_check --presses X,Y | PRESSES.txt ...\n");
         return 2;
     }
@@ -59,6 +71,22 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (cut) {
+        const Press at = corner[0];
+        if (at.x < 0 || at.y < 0 || at.x + windowWidth > picture.width ||
+            at.y + windowHeight > picture.height) {
+            std::printf("the screenshot is %d x %d pixels, with no %d x %d at %d,%d\n",
+                        picture.width, picture.height, windowWidth, windowHeight, at.x, at.y);
+            return 1;
+        }
+        Image part;
+        part.width = windowWidth;
+        part.height = windowHeight;
+        for (int y = 0; y < windowHeight; ++y)
+            part.rgb.insert(part.rgb.end(), picture.at(at.x, at.y + y),
+                            picture.at(at.x, at.y + y) + 3 * windowWidth);
+        picture = part;
+    }
     if (picture.width != windowWidth || picture.height != windowHeight) {
         std::printf("the picture is %d x %d pixels, not %d x %d\n", picture.width, picture.height,
                     windowWidth, windowHeight);

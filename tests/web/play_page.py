@@ -14,6 +14,7 @@ play_page.py --site build/web --checker PATH [--browser chromium|firefox ...] [-
 ends with the line "N passed, M failed" and fails when any case failed in any browser.
 """
 import argparse
+import base64
 import json
 import math
 import os
@@ -39,6 +40,9 @@ SOLUTION = os.path.join(TOP, 'tests', 'data', 'solution.txt')
 GUIDE = os.path.join(TOP, 'docs', 'how-to-play.md')
 LIMIT = 40.0      # seconds; generous for a loaded machine, every wait ends when it can
 CANVAS = 800      # canvas pixels a side, and device pixels on screen
+REGION = 48       # canvas pixels a side that the magnifier shows
+BACKDROP = [27, 27, 27]  # the magnifier beyond the picture's edge
+POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 
 # Runs in every page before its own scripts: counts WebGL draws and keeps every error
 # the page raises, every context menu it lets through, and for every key that reached
@@ -54,6 +58,8 @@ for (const kind of [WebGLRenderingContext, WebGL2RenderingContext])
     kind.prototype[name] = function (...args) { window.__draws++; return draw.apply(this, args); };
   }
 window.addEventListener('error', e => window.__faults.push('error: ' + e.message));
+window.addEventListener('securitypolicyviolation',
+                        e => window.__faults.push('policy: ' + e.violatedDirective + ' ' + e.blockedURI));
 window.addEventListener('unhandledrejection', e => window.__faults.push('rejection: ' + e.reason));
 const consoleError = console.error;
 console.error = function (...args) { window.__faults.push('console.error: ' + args.join(' ')); consoleError.apply(console, args); };
@@ -68,6 +74,66 @@ if (location.protocol === 'http:') {  // a page of our server's, not about:blank
     sessionStorage.keys = JSON.stringify(keys);
   });
 }
+'''
+
+# Run in the page: decodes the screenshots of the canvas and of the magnifier, and for
+# each candidate canvas pixel counts the magnifier's device pixels that are neither the
+# canvas pixel they enlarge (or the backdrop beyond the picture) nor black on the
+# outline of the candidate's cell. Passes with the first candidate that has none, and
+# black all along the outline.
+LENS_CHECK = r'''
+const [pictures, candidates, region] = [%s, %s, %d];
+const backdrop = %s;
+const decoded = [];
+for (const [text, x, y, side] of pictures) {  // side x side pixels at x, y of the PNG
+  const bytes = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+  const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                         {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const surface = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+  surface.drawImage(bitmap, 0, 0);
+  if (x + side > bitmap.width || y + side > bitmap.height)
+    return {ok: false, why: `a screenshot of ${bitmap.width} x ${bitmap.height} has no ${side} at ${x},${y}`};
+  decoded.push({width: side, height: side, data: surface.getImageData(x, y, side, side).data});
+}
+const [picture, lens] = decoded;
+const scale = lens.width / region;
+if (lens.height !== lens.width || !Number.isInteger(scale))
+  return {ok: false, why: `the magnifier is ${lens.width} x ${lens.height} device pixels`};
+let best = null;
+for (const [x, y] of candidates) {
+  const left = x - region / 2, top = y - region / 2;
+  const cell = [((x >> 2) * 4 - left) * scale, ((y >> 2) * 4 - top) * scale];
+  const reach = scale / 2 + 1;
+  const near = (v, a) => Math.abs(v - a) <= reach || Math.abs(v - a - 4 * scale) <= reach;
+  const along = (v, a) => v >= a - reach && v <= a + 4 * scale + reach;
+  let wrong = 0, black = 0, first = '';
+  for (let j = 0; j < lens.height; ++j)
+    for (let i = 0; i < lens.width; ++i) {
+      const at = 4 * (j * lens.width + i), seen = [lens.data[at], lens.data[at + 1], lens.data[at + 2]];
+      const u = i + 0.5, v = j + 0.5;
+      if (seen.every(c => c === 0) && ((near(u, cell[0]) && along(v, cell[1])) ||
+                                       (near(v, cell[1]) && along(u, cell[0])))) {
+        ++black;
+        continue;
+      }
+      const from = [left + Math.floor(i / scale), top + Math.floor(j / scale)];
+      let expected = backdrop;
+      if (from[0] >= 0 && from[1] >= 0 && from[0] < picture.width && from[1] < picture.height) {
+        const p = 4 * (from[1] * picture.width + from[0]);
+        expected = [picture.data[p], picture.data[p + 1], picture.data[p + 2]];
+      }
+      if (seen.some((c, n) => c !== expected[n])) {
+        if (!wrong)
+          first = `device pixel ${i},${j} is ${seen}, canvas pixel ${from} is ${expected}`;
+        ++wrong;
+      }
+    }
+  if (!wrong && black >= 16 * scale)
+    return {ok: true, pixel: [x, y], scale};
+  if (!best || wrong < best.wrong)
+    best = {ok: false, pixel: [x, y], wrong, black, first, scale};
+}
+return best;
 '''
 
 
@@ -96,10 +162,14 @@ class Page:
     Positions are canvas pixels: the pointer goes to the pixel's top-left corner, as a
     real pointer on that device pixel reports it."""
 
-    def __init__(self, ctx, url=None, browser=None, ratio=1):
+    def __init__(self, ctx, url=None, browser=None, ratio=1, phone=False):
         self.ctx, self.browser = ctx, browser or ctx.browser
         self.presses, self.twist = [], 0.0
-        self.browser.view(ratio)
+        self.corners = {}  # where the canvas is in each screenshot
+        if phone:
+            self.browser.phone()
+        else:
+            self.browser.view(ratio)
         self.browser.errors()  # drop what earlier pages left
         self.browser.open(url or ctx.url)
 
@@ -156,20 +226,35 @@ class Page:
         before has been handled, and any frame it asked for has had its chance."""
         self.js('await new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))')
 
+    def device_shot(self, box, side, ratio):
+        """A screenshot holding side x side device pixels from the box's corner, and
+        where in it they are. Where CSS puts the corner inside a device pixel (at a
+        phone's ratio of 2.625), the browser draws it from the nearest; a browser that
+        cannot clip there exactly gives the whole view."""
+        corner = round(box['x'] * ratio), round(box['y'] * ratio)
+        if not self.browser.clips_exactly(ratio):
+            view = self.js('return [innerWidth, innerHeight]')
+            return self.browser.screenshot(0, 0, *view), corner
+        # A hundredth of a device pixel in, as a browser may round each edge down.
+        return self.browser.screenshot((corner[0] + 0.01) / ratio, (corner[1] + 0.01) / ratio,
+                                       side / ratio, side / ratio), (0, 0)
+
     def screenshot(self):
         box = self.canvas_box()
-        side = CANVAS / box['ratio']  # the canvas's 800 device pixels
-        png = self.browser.screenshot(box['x'], box['y'], side, side)
+        png, corner = self.device_shot(box, CANVAS, box['ratio'])  # 800 device pixels
         self.ctx.shot_count += 1
         path = os.path.join(self.ctx.shots, f'{self.browser.name}-{self.ctx.shot_count}.png')
         with open(path, 'wb') as file:
             file.write(png)
+        self.corners[path] = corner
+        self.last_shot = path
         return path
 
     def compare(self, path, presses=None, twist=None):
         presses = self.presses if presses is None else presses
         twist = self.twist if twist is None else twist
-        run = subprocess.run([self.ctx.checker, TABLE, path, repr(twist)] +
+        at = self.corners.get(path, (0, 0))
+        run = subprocess.run([self.ctx.checker, '--at', f'{at[0]},{at[1]}', TABLE, path, repr(twist)] +
                              [f'{x},{y}' for x, y in presses],
                              capture_output=True, text=True)
         check(run.returncode in (0, 1), f'picture_check failed: {run.stderr.strip()}')
@@ -196,6 +281,50 @@ class Page:
         """True when the model after this change differs from what the canvas shows."""
         matches, _ = self.compare(self.screenshot(), presses, twist)
         return not matches
+
+    def box(self, element):
+        return self.js(f'return document.getElementById("{element}").getBoundingClientRect().toJSON()')
+
+    def in_view(self, box):
+        """Whether the box, CSS pixels of the layout, is wholly in what the view shows."""
+        view = self.js('const v = visualViewport;'
+                       'return {left: v.offsetLeft, top: v.offsetTop, width: v.width, height: v.height}')
+        return (box['left'] >= view['left'] - 0.01 and box['top'] >= view['top'] - 0.01 and
+                box['right'] <= view['left'] + view['width'] + 0.01 and
+                box['bottom'] <= view['top'] + view['height'] + 0.01)
+
+    def aim(self):
+        """The cell the page names as aimed at, (slice, point), or its text otherwise."""
+        said = self.text('aim')
+        found = re.fullmatch(r'slice (\d+), point (\d+)', said)
+        return (int(found.group(1)), int(found.group(2))) if found else said
+
+    def lens_shows(self, candidates):
+        """Whether the magnifier shows the canvas around one of these canvas pixels,
+        REGION canvas pixels a side, each a square of whole device pixels, with black
+        only on the outline of that pixel's 4 x 4 cell: read back from screenshots of
+        both, compared in the page (the browser decodes the PNGs)."""
+        canvas = self.screenshot()
+        box = self.box('magnifier')
+        ratio = self.canvas_box()['ratio']
+        side = self.js('return document.getElementById("magnifier").width')
+        lens, corner = self.device_shot(box, side, ratio)
+        # Where the browser cannot clip exactly, it may also draw the magnifier a device
+        # pixel from where its box rounds to: the magnifier is looked for there too.
+        shifts = [(0, 0)] if self.browser.clips_exactly(ratio) else [
+            (dx, dy) for dx in (0, -1, 1) for dy in (0, -1, 1)]
+        canvas = base64.b64encode(open(canvas, 'rb').read()).decode()
+        lens = base64.b64encode(lens).decode()
+        first = None
+        for dx, dy in shifts:
+            pictures = [[canvas, *self.corners[self.last_shot], CANVAS],
+                        [lens, corner[0] + dx, corner[1] + dy, side]]
+            shown = self.js(LENS_CHECK % (json.dumps(pictures), json.dumps(candidates), REGION,
+                                          json.dumps(BACKDROP)))
+            if shown['ok']:
+                return shown
+            first = first or shown
+        return first
 
     # --- input --------------------------------------------------------------------
 
@@ -226,6 +355,15 @@ class Page:
         self.press(x, y)
         self.release(x, y)
         self.pressed(*self.lands(x, y))
+
+    def pixel_under(self, css_x, css_y):
+        """The canvas pixel under a point of the view, as the page reckons it from the
+        event (whole CSS pixels where the browser rounds), held to the picture."""
+        box = self.canvas_box()
+        if self.browser.whole_css_pixels:
+            css_x, css_y = math.floor(css_x + 0.5), math.floor(css_y + 0.5)
+        return tuple(min(max(math.floor((at - corner) * box['ratio'] + 1 / 64), 0), CANVAS - 1)
+                     for at, corner in ((css_x, box['x']), (css_y, box['y'])))
 
     def move(self, x, y, held=()):
         self.browser.mouse('move', *self.at(x, y), None, held)
@@ -275,7 +413,41 @@ def first_frame_is_the_models_projection_of_the_table(ctx):
     loaded = page.js('return [location.href].concat('
                      'performance.getEntriesByType("resource").map(r => r.name))')
     check(all(name.startswith(ctx.url) for name in loaded), f'the page loaded {loaded}')
-    check(len(loaded) == 3, f'the page loaded {loaded}, not itself and the program\'s two files')
+    files = sorted(name[len(ctx.url):] for name in loaded[1:])
+    check(set(files) - {'knotwerry.png'} == set(PAGE_FILES) and len(files) == len(set(files)),
+          f'the page loaded {loaded}, not itself, its script and style and the program\'s'
+          ' two files (and its icon)')
+
+
+PAGE_FILES = ['page.css', 'page.js', 'knotwerry.js', 'knotwerry.wasm']
+
+
+@test
+def served_under_a_strict_policy_the_page_runs_with_no_violation(ctx):
+    """The policy allows scripts, styles and pictures from the page's own site only,
+    and WebAssembly, but no inline script or style, no eval, no data: address. The
+    page's every path is watched for a violation (WATCH); here the watch itself is
+    shown to see one."""
+    page = Page(ctx)
+    page.await_first_frame()
+    policies = page.js('const names = ["", "page.js", "page.css", "knotwerry.js", "knotwerry.wasm"];'
+                       'const got = [];'
+                       'for (const name of names)'
+                       '  got.push((await fetch(name, {method: "HEAD"})).headers.get("content-security-policy"));'
+                       'return got')
+    check(policies == [POLICY] * 5, f'the server sent the policies {policies}')
+    page.js('window.__probe = document.createElement("div");'
+            'window.__probe.setAttribute("style", "color: blue"); document.body.append(window.__probe)')
+    await_(lambda: page.js('return window.__faults.length') > 0,
+           'the page to report an inline style attribute as a violation')
+    faults = page.js('const f = window.__faults; window.__faults = []; return f')
+    check(len(faults) == 1 and faults[0].startswith('policy: style-src'),
+          f'a style attribute made the page report {faults}')
+    page.browser.errors()  # the browser's own line on the probe
+    page.press(401, 37)
+    page.pressed(*page.lands(401, 37))
+    page.await_model('a press under the policy')
+    page.no_faults()
 
 
 @test
@@ -617,6 +789,251 @@ def at_ratios_2_and_3_a_press_picks_the_canvas_pixel_under_the_pointer_at_slice_
             page.pressed(*page.lands(x, y, at))
             page.await_model(f'at ratio {ratio}, a press on canvas pixel {x},{y}')
         page.no_faults()
+
+
+# --- the aim: the mouse over the picture, a finger on it -----------------------------------
+
+# Canvas pixels to hover over and press, at ratios 1 and 2: a cell of the band, either
+# side of the edge between slices 99 and 100, and the corners, where the magnifier
+# shows the backdrop beyond the picture.
+HOVERS = [(401, 37), (399, 150), (400, 150), (2, 1), (798, 797), (161, 642)]
+
+
+@test
+def the_mouse_over_the_picture_shows_the_cell_it_would_press_enlarged_and_named(ctx):
+    for ratio in (1, 2):
+        page = Page(ctx, ratio=ratio)
+        page.await_first_frame()
+        check(page.text('aim') == '', f'before any pointer the aim says {page.text("aim")!r}')
+        for x, y in HOVERS:
+            page.move(x, y)
+            lx, ly = page.lands(x, y)
+            said = f'slice {lx // 4}, point {ly // 4}'
+            await_(lambda: page.text('aim') == said,
+                   f'at ratio {ratio}, the aim to say {said!r} over canvas pixel {x},{y}'
+                   f' (it says {page.text("aim")!r})')
+            shown = page.lens_shows([[lx, ly]])
+            check(shown['ok'], f'at ratio {ratio} over canvas pixel {x},{y} the magnifier'
+                               f' does not show the picture there: {shown}')
+            # A press there presses the cell named, and the magnifier shows its frame.
+            check(page.would_show(page.presses + [(lx // 4 * 4, ly // 4 * 4)], page.twist),
+                  f'a press on {said} would not show')
+            page.press(x, y)
+            page.release(x, y)
+            page.pressed(lx // 4 * 4, ly // 4 * 4)
+            page.await_model(f'at ratio {ratio}, a press where the aim said {said}')
+            shown = page.lens_shows([[lx, ly]])
+            check(shown['ok'], f'after the press on {said} the magnifier shows {shown}')
+        page.move(CANVAS + 10, 300)  # beside the picture, short of the magnifier
+        await_(lambda: page.text('aim') == '', 'the aim to go when the pointer leaves the picture')
+        page.no_faults()
+
+
+def touch_at(page, x, y, kind='move', finger=0):
+    page.browser.touch(kind, x, y, finger)
+    page.settle()
+
+
+def lens_clear_of(page, x, y, what):
+    """The magnifier wholly in view, and not under the finger at (x, y)."""
+    lens = page.box('lens-body')
+    check(page.in_view(lens), f'{what}: the magnifier {lens} is not wholly in view')
+    check(not (lens['left'] - 8 <= x <= lens['right'] + 8 and lens['top'] - 8 <= y <= lens['bottom'] + 8),
+          f'{what}: the magnifier {lens} is under the finger at {x:.1f},{y:.1f}')
+
+
+def aim_finger(page, target, x, y):
+    """Moves the finger down at (x, y) as a player would, watching the aim's name, until
+    it names the target cell; returns where the finger is."""
+    for _ in range(60):
+        aimed = page.aim()
+        check(isinstance(aimed, tuple), f'while aiming the aim says {aimed!r}')
+        if aimed == target:
+            return x, y
+        x += max(-30, min(30, 3 * (target[0] - aimed[0])))
+        y += max(-30, min(30, 3 * (target[1] - aimed[1])))
+        touch_at(page, x, y)
+        lens_clear_of(page, x, y, f'aiming at {target}')
+    raise Failure(f'the finger did not bring the aim to {target}: it says {page.aim()}')
+
+
+# (slice, point) to press, and where the finger lands from the cell's centre, CSS
+# pixels: never on it, as a real finger.
+TOUCHES = [
+    ((60, 47), (7, -6)),
+    ((40, 160), (-9.3, 4.4)),
+    ((0, 0), (-10, -10)),      # beside the picture's corner
+    ((150, 120), (0.4, 10)),
+    ((195, 195), (10, 9.6)),   # the last cell of the knot, the finger in the margin
+]
+
+
+@test
+def on_a_phone_a_finger_aims_where_it_lands_moves_the_aim_finely_and_presses_when_lifted(ctx):
+    page = Page(ctx, phone=True)
+    page.await_first_frame()
+    box = page.canvas_box()
+    view = page.js('return [innerWidth, innerHeight]')
+    check(box['scrollY'] == 0 and box['y'] + box['height'] <= view[1] and box['x'] >= 0 and
+          box['x'] + box['width'] <= view[0], f'on a phone the picture {box} is not wholly in view')
+    lens = page.box('lens-body')
+    check(page.in_view(lens) and (lens['bottom'] <= box['y'] or lens['left'] >= box['x'] + box['width']),
+          f'on a phone the magnifier {lens} is not in view beside the picture {box}')
+    for target, (dx, dy) in TOUCHES:
+        check(page.would_show(page.presses + [(target[0] * 4, target[1] * 4)], page.twist),
+              f'a press on {target} would not show')
+        centre = page.at(target[0] * 4 + 2, target[1] * 4 + 2)
+        x, y = centre[0] + dx, centre[1] + dy
+        touch_at(page, x, y, 'down')
+        draws = page.draws()  # the box may have asked for the frame on screen again
+        landed = page.pixel_under(x, y)
+        check(page.aim() == (landed[0] // 4, landed[1] // 4),
+              f'the finger landed on canvas pixel {landed}, the aim says {page.aim()}')
+        lens_clear_of(page, x, y, f'the finger down for {target}')
+        x, y = aim_finger(page, target, x, y)
+        moved = page.canvas_box()
+        check((moved['x'], moved['y']) == (box['x'], box['y']),
+              f'aiming at {target} moved the picture from {box} to {moved}')
+        shown = page.lens_shows([[target[0] * 4 + i, target[1] * 4 + j]
+                                 for i in range(4) for j in range(4)])
+        check(shown['ok'], f'aimed at {target}, the magnifier shows {shown}')
+        check(page.draws() == draws, f'moving the finger to {target} drew {page.draws() - draws} frames')
+        matches, report = page.compare(page.screenshot())
+        check(matches, f'aiming at {target} changed the picture before the lift: {report}')
+        touch_at(page, x, y, 'up')
+        page.pressed(target[0] * 4, target[1] * 4)
+        page.await_model(f'the lift after aiming at {target}')
+        check(page.aim() == target, f'after the lift the aim says {page.aim()}')
+    page.no_faults()
+
+
+def slide_off(page, x, y):
+    """Slides the finger from (x, y) to well below the picture and lifts it there."""
+    box = page.canvas_box()
+    for step in range(1, 5):
+        touch_at(page, x, y + (box['y'] + box['height'] + 80 - y) * step / 4)
+    check(page.text('aim') == 'Lift to cancel', f'slid off, the aim says {page.text("aim")!r}')
+    touch_at(page, x, box['y'] + box['height'] + 80, 'up')
+
+
+def second_finger(page, x, y):
+    touch_at(page, x + 60, y + 30, 'down', finger=1)
+    touch_at(page, x + 60, y + 30, 'up', finger=1)
+    touch_at(page, x, y, 'up')
+
+
+def browser_takes_it(page, x, y):
+    page.browser.touch('cancel', x, y)
+    page.settle()
+
+
+CANCELS = [('slid well off the picture', slide_off), ('a second finger', second_finger),
+           ('the browser takes the touch', browser_takes_it)]
+
+
+@test
+def a_finger_slid_off_the_picture_or_joined_by_another_presses_nothing(ctx):
+    page = Page(ctx, phone=True)
+    page.await_first_frame()
+    for name, cancel in CANCELS:
+        if cancel is browser_takes_it and not page.browser.touch_cancels:
+            print(f'     {page.browser.name} cannot cancel a touch: not tried', flush=True)
+            continue
+        x, y = page.at(240, 200)
+        under = page.pixel_under(x, y)
+        check(page.would_show([under], page.twist), f'a press at {under} would not show')
+        touch_at(page, x, y, 'down')
+        check(page.aim() == (under[0] // 4, under[1] // 4), f'the finger down, the aim says {page.aim()}')
+        cancel(page, x, y)
+        check(page.text('hint').startswith('Cancelled'), f'{name}: the box says {page.text("hint")!r}')
+        # INSERT as a marker that the lift has been handled.
+        page.tap('Insert')
+        page.turned(1)
+        page.await_model(f'{name}, then INSERT')
+    page.no_faults()
+
+
+@test
+def on_a_phone_scrolled_the_magnifier_comes_into_view_away_from_the_finger(ctx):
+    page = Page(ctx, phone=True)
+    page.await_first_frame()
+    lens = page.box('lens-body')
+    # The box's top half out of view, the picture still wholly in it: scrolled by a
+    # multiple of 8 CSS pixels, whole device pixels at a phone's 2.625, which Firefox's
+    # screenshots need.
+    page.js(f'window.scrollTo({{top: {lens["height"] // 16 * 8}, behavior: "instant"}})')
+    await_(lambda: page.js('return scrollY') > 0, 'the page to scroll')
+    box = page.canvas_box()
+    for y in (20, box['height'] - 20):  # the finger high on the picture, then low
+        x, y = box['x'] + 100, box['y'] + y
+        touch_at(page, x, y, 'down')
+        lens_clear_of(page, x, y, f'scrolled, the finger at {x:.0f},{y:.0f}')
+        shown = page.lens_shows([list(page.pixel_under(x, y))])
+        check(shown['ok'], f'the floating magnifier shows {shown}')
+        slide_off(page, x, y)
+    page.tap('Insert')
+    page.turned(1)
+    page.await_model('the touches while scrolled, then INSERT')
+    page.js('window.scrollTo({top: 0, behavior: "instant"})')
+    await_(lambda: page.box('lens-body')['top'] == lens['top'], 'the magnifier back in its place')
+    page.no_faults()
+
+
+@test
+def on_a_phone_a_finger_scrolls_the_page_beside_the_picture_but_not_on_it(ctx):
+    page = Page(ctx, phone=True)
+    page.await_first_frame()
+    box = page.canvas_box()
+    text = page.box('status')
+    if page.browser.pans:
+        x, y = box['x'] + 100, text['bottom'] + 150
+        touch_at(page, x, y, 'down')
+        for step in range(1, 11):
+            touch_at(page, x, y - 20 * step)
+        touch_at(page, x, y - 200, 'up')
+        await_(lambda: page.js('return scrollY') > 50, 'a finger dragged up the text to scroll the page')
+        page.js('window.scrollTo({top: 0, behavior: "instant"})')
+        await_(lambda: page.js('return scrollY') == 0, 'the page to scroll back')
+    else:
+        print(f'     {page.browser.name} does not scroll the page for touch actions: not tried',
+              flush=True)
+    x, y = box['x'] + 150, box['y'] + 250
+    touch_at(page, x, y, 'down')
+    for step in range(1, 6):
+        touch_at(page, x, y - 20 * step)
+    page.tap('Insert')  # and the frame it asks for: any scroll would have begun
+    page.turned(1)
+    page.await_model('a finger dragged up the picture, then INSERT')
+    check(page.js('return scrollY') == 0, 'a finger dragged on the picture scrolled the page')
+    aimed = page.aim()
+    touch_at(page, x, y - 100, 'up')
+    page.pressed(aimed[0] * 4, aimed[1] * 4)
+    page.await_model(f'the lift after the drag on the picture, where the aim said {aimed}')
+    if not page.browser.pinches:
+        print(f'     {page.browser.name} does not zoom the page for touch actions: not tried',
+              flush=True)
+        page.no_faults()
+        return
+    # Two fingers spread apart on the text zoom the page; on the picture they do not.
+    for (x, y), zooms in (((box['x'] + 150, box['y'] + 150), False),
+                          ((box['x'] + 150, text['bottom'] + 150), True)):
+        touch_at(page, x, y - 20, 'down', finger=0)
+        touch_at(page, x, y + 20, 'down', finger=1)
+        for step in range(1, 11):
+            touch_at(page, x, y - 20 - 8 * step, finger=0)
+            touch_at(page, x, y + 20 + 8 * step, finger=1)
+        touch_at(page, x, y + 100, 'up', finger=1)
+        touch_at(page, x, y - 100, 'up', finger=0)
+        if zooms:
+            await_(lambda: page.js('return visualViewport.scale') > 1.5,
+                   'two fingers spread on the text to zoom the page')
+        else:
+            page.tap('Insert')
+            page.turned(1)
+            page.await_model('two fingers spread on the picture, then INSERT')
+            check(page.js('return visualViewport.scale') == 1,
+                  'two fingers spread on the picture zoomed the page')
+    page.no_faults()
 
 
 # --- solved, and a lost picture ----------------------------------------------------------
