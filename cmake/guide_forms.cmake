@@ -13,7 +13,7 @@
 # The guide is CommonMark with GitHub's tables, and these conventions:
 #   # Title              first, and only once
 #   ## Section           a section, to the next ##; "## Controls" is the man page's
-#                        CONTROLS, and the page leaves it out (it has a table of its own)
+#                        CONTROLS
 #   ## Hint: WHAT        a hint: a closed section on the page (<details>), an ordinary
 #                        section in the man page and the text
 #   ![what](file.png)    a figure, a paragraph of one picture, and its caption, the
@@ -26,8 +26,8 @@
 #   man           roff for the man page's HOW TO PLAY: all but the title and Controls
 #   man-controls  roff for its CONTROLS: the Controls section's blocks; a table's rows
 #                 as tagged paragraphs
-#   page          HTML for the web page: the title and all but Controls, each heading one
-#                 level down (the title an <h2>), each hint a <details>
+#   page          HTML for the web page: all of it, each heading one level down (the
+#                 title an <h2>), each hint a <details>
 #   metainfo      AppStream description markup (p, ul, ol, li, em, code): the short form,
 #                 a table's rows as list items "first cell: the others"
 #   text          plain text filled to 78 columns: all of it, the headings underlined
@@ -236,10 +236,6 @@ function(guide_select form out)
       endif()
     elseif(form STREQUAL "man-controls")
       if(controls AND NOT (kind STREQUAL "heading" AND guide_${n}_level EQUAL 2))
-        set(in TRUE)
-      endif()
-    elseif(form STREQUAL "page")
-      if(NOT controls)
         set(in TRUE)
       endif()
     elseif(form STREQUAL "metainfo")

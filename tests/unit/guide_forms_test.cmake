@@ -83,7 +83,8 @@ if(GROUP STREQUAL "EachFormWritesEachKindOfBlock")
   set(guide "# T\n\n## Play\n\nA.\n\n### Deep\n\nC.\n\n## Controls\n\nB.\n")
   expect_form("${guide}" man ".SS\nPlay\n.PP\nA.\n.SS\nDeep\n.PP\nC.\n")
   expect_form("${guide}" man-controls ".PP\nB.\n")
-  expect_form("${guide}" page "<h2>T</h2>\n<h3>Play</h3>\n<p>A.</p>\n<h4>Deep</h4>\n<p>C.</p>\n")
+  expect_form("${guide}" page
+              "<h2>T</h2>\n<h3>Play</h3>\n<p>A.</p>\n<h4>Deep</h4>\n<p>C.</p>\n<h3>Controls</h3>\n<p>B.</p>\n")
   expect_form("${guide}" text
               "T\n=\n\nPlay\n----\n\nA.\n\nDeep\n~~~~\n\nC.\n\nControls\n--------\n\nB.\n")
   # A table: tagged paragraphs in roff, the header row left out; a list in AppStream;
@@ -155,6 +156,8 @@ E.
 <summary>Hint: the last</summary>
 <p>D.</p>
 </details>
+<h3>Controls</h3>
+<p>E.</p>
 ]=])
   expect_form("${guide}" man [=[.SS
 Rules

@@ -462,12 +462,12 @@ def the_program_holds_the_committed_table_as_its_data(ctx):
 
 def guide_to_playing():
     """The guide's first paragraph, and the headings of its sections and of its hints, as
-    the page must show them (their words; the page keeps Controls for its own table)."""
+    the page must show them (their words)."""
     with open(GUIDE, encoding='utf-8') as file:
         text = re.sub(r'<!--.*?-->', '', file.read(), flags=re.S)
     blocks = [' '.join(block.split()) for block in re.split(r'\n\s*\n', text) if block.strip()]
     headings = [re.sub(r'[*`]', '', line[3:].strip()) for line in text.splitlines()
-                if line.startswith('## ') and line[3:].strip() != 'Controls']
+                if line.startswith('## ')]
     return (blocks[1], [h for h in headings if not h.startswith('Hint: ')],
             [h for h in headings if h.startswith('Hint: ')])
 
@@ -578,7 +578,8 @@ def insert_and_delete_turn_the_picture_held_or_alone_without_a_first_click(ctx):
 # browser takes it (Chromium), so it goes last.
 BROWSER_KEYS = ['a', '5', 'Enter', 'Backspace', 'F2', 'ArrowLeft', 'ArrowRight', 'Home',
                 'Space', 'ArrowDown', 'PageDown', 'End', 'ArrowUp', 'Tab', 'F11', 'F5']
-SCROLLS = {'Space', 'ArrowDown', 'PageDown', 'End'}
+# Tab too: it takes the focus to the first of the guide's hints, below the picture.
+SCROLLS = {'Space', 'ArrowDown', 'PageDown', 'End', 'Tab'}
 
 
 @test
