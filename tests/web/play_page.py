@@ -47,16 +47,24 @@ POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 # Runs in every page before its own scripts: counts WebGL draws and keeps every error
 # the page raises, every context menu it lets through, and for every key that reached
 # the page whether its default action was cancelled (seen last, as the key leaves the
-# page; kept across a reload, which F5 may make).
+# page; kept across a reload, which F5 may make), and counts the WebGL extensions asked
+# for before the first draw.
 WATCH = r'''
 window.__draws = 0;
 window.__faults = [];
 window.__menus = [];
-for (const kind of [WebGLRenderingContext, WebGL2RenderingContext])
+window.__extensionsBeforeDraw = 0;
+for (const kind of [WebGLRenderingContext, WebGL2RenderingContext]) {
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = kind.prototype[name];
     kind.prototype[name] = function (...args) { window.__draws++; return draw.apply(this, args); };
   }
+  const getExtension = kind.prototype.getExtension;
+  kind.prototype.getExtension = function (...args) {
+    if (!window.__draws) window.__extensionsBeforeDraw++;
+    return getExtension.apply(this, args);
+  };
+}
 window.addEventListener('error', e => window.__faults.push('error: ' + e.message));
 window.addEventListener('securitypolicyviolation',
                         e => window.__faults.push('policy: ' + e.violatedDirective + ' ' + e.blockedURI));
@@ -420,6 +428,42 @@ def first_frame_is_the_models_projection_of_the_table(ctx):
 
 
 PAGE_FILES = ['page.css', 'page.js', 'knotwerry.js', 'knotwerry.wasm']
+
+
+@test
+def the_runtime_enables_no_extension_before_the_first_frame_yet_its_gl_has_them(ctx):
+    """The runtime enables no WebGL extension before the first frame and makes no index
+    list for quads, which the program never draws; its GL emulation still gets each
+    when it first reads it: the two extensions it names, the browser's own, and a
+    list of 2 MiB."""
+    page = Page(ctx)
+    page.await_first_frame()
+    check(page.js('return window.__extensionsBeforeDraw') == 0,
+          'extensions were enabled before the first frame')
+    gl = page.js('''
+        const gl = document.getElementById('canvas').getContext('webgl');
+        const context = GL.currentContext;
+        const unmade = 'get' in Object.getOwnPropertyDescriptor(context, 'tempQuadIndexBuffer');
+        const list = context.tempQuadIndexBuffer;
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, list);
+        const bytes = gl.getBufferParameter(gl.ELEMENT_ARRAY_BUFFER, gl.BUFFER_SIZE);
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, null);
+        const supported = gl.getSupportedExtensions();
+        const looked = [['compressionExt', 'WEBGL_compressed_texture_s3tc'],
+                        ['anisotropicExt', 'EXT_texture_filter_anisotropic']].map(
+          ([field, name]) => [name, context[field] === gl.getExtension(name),
+                              (context[field] !== null) === supported.includes(name)]);
+        return {unmade, list: list instanceof WebGLBuffer && list === context.tempQuadIndexBuffer,
+                bytes, looked}''')
+    check(gl['unmade'], 'the index list for quads was made before the emulation read it')
+    check(gl['list'] and gl['bytes'] == 2 * 1024 * 1024,
+          f'the emulation reads an index list for quads of {gl["bytes"]} bytes, or not one list')
+    for name, same, found in gl['looked']:
+        check(same and found, f'the emulation reads {name} as another than the browser\'s')
+    page.press(401, 37)
+    page.pressed(*page.lands(401, 37))
+    page.await_model('a press after the emulation read what it had not made')
+    page.no_faults()
 
 
 @test
