@@ -30,7 +30,7 @@
 //   asks for a frame again through Module.redraw.
 // And before the first frame the GL emulation does only what that frame needs: it
 // enables no WebGL extension and makes no index list for quads, each of which it gets
-// when it first reads it.
+// when it first reads it. The page has made the WebGL context meanwhile (page.js).
 #include "platform/platform.h"
 
 #include <GL/glew.h>
