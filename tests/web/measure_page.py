@@ -11,7 +11,8 @@ named).
   the bare page are loaded in turn in one browser, each from a blank page that has
   drawn its frames (so that neither pays for tearing down the other), and both have
   the HTTP cache warm.
-- Press to frame: from the mousedown event (its timeStamp) to the end of the next draw.
+- Press to frame: from the mousedown event (its timeStamp) to the end of the next draw,
+  the pointer moved there and settled first.
 - A press's own work in the page: the browser's mousedown, from the first listener on
   the window to the last (GLUT's handler, the flip, the check for "Solved").
 - The stages of start-up in each page, from the same runs: when each file was asked
@@ -224,6 +225,10 @@ def measure(kind, url, runs):
                 browser.run(SETTLE)
                 for i in range(4 * runs):
                     x, y = 8 + 37 + 17 * i, 8 + 101 + 13 * i
+                    # The pointer there first, and any frame that asks for drawn (the
+                    # page's magnifier asks for one as an aim starts): only the press's.
+                    browser.mouse('move', x, y)
+                    browser.run(SETTLE)
                     draws = browser.run('return window.__draws.length')
                     browser.mouse('down', x, y, 'left', ('left',))
                     browser.mouse('up', x, y, 'left')
