@@ -27,16 +27,21 @@ program=${KNOTWERRY:-$top/build/knotwerry}
 display=:77
 export DISPLAY=$display
 
-window() { xdotool search --class Knotwerry | head -1; }
+window() { xdotool search --class Knotwerry 2>/dev/null | head -1 || true; }
 
 launch_game() {
   LIBGL_ALWAYS_SOFTWARE=1 setsid "$program" >"$dir/game.log" 2>&1 &
   echo $! >"$dir/game.pid"
-  for _ in $(seq 200); do
-    [[ -n $(window) ]] && return 0
+  # Until the first frame is drawn: the picture's last row is always the clear colour.
+  for _ in $(seq 400); do
+    id=$(window)
+    if [[ -n $id ]] && import -window "$id" "$dir/window.png" 2>/dev/null &&
+       [[ $(convert "$dir/window.png" -format '%[pixel:p{400,799}]' info: 2>/dev/null) == srgb\(255,0,0\) ]]; then
+      return 0
+    fi
     sleep 0.05
   done
-  echo "the game's window did not show" >&2
+  echo "the game's window showed no picture" >&2
   exit 1
 }
 
