@@ -29,13 +29,23 @@ export DISPLAY=$display
 
 window() { xdotool search --class Knotwerry 2>/dev/null | head -1 || true; }
 
+# The picture's pixels, read from the screen as it shows: the window's own contents can
+# lag behind what the window manager shows.
+grab_picture() {
+  local x y
+  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  import -window root "$dir/screen.png" &&
+    convert "$dir/screen.png" -crop "800x800+$x+$y" +repage "$2"
+}
+
 launch_game() {
   LIBGL_ALWAYS_SOFTWARE=1 setsid "$program" >"$dir/game.log" 2>&1 &
   echo $! >"$dir/game.pid"
   # Until the first frame is drawn: the picture's last row is always the clear colour.
   for _ in $(seq 400); do
     id=$(window)
-    if [[ -n $id ]] && import -window "$id" "$dir/window.png" 2>/dev/null &&
+    if [[ -n $id ]] && grab_picture "$id" "$dir/window.png" 2>/dev/null &&
        [[ $(convert "$dir/window.png" -format '%[pixel:p{400,799}]' info: 2>/dev/null) == srgb\(255,0,0\) ]]; then
       return 0
     fi
@@ -76,7 +86,7 @@ case ${1-} in
   zoom)
     file=$2 x=$3 y=$4 w=$5 h=$6 n=$7
     id=$(window)
-    import -window "$id" "$dir/window.png"
+    grab_picture "$id" "$dir/window.png"
     convert "$dir/window.png" -crop "${w}x${h}+${x}+${y}" +repage -scale "$((n * 100))%" "$file"
     echo ok ;;
   restart)
