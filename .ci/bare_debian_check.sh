@@ -70,7 +70,7 @@ installed >"$root.after"
 
 added=$(comm -13 "$root.before" "$root.after")
 echo "make run installed:" $added
-others=$(setup/packages.sh --list test package arm64 web web-test windows windows-test | sort -u)
+others=$(setup/packages.sh --list test package arm64 web web-test windows windows-test playtest | sort -u)
 playing=$(setup/packages.sh --list play | sort -u)
 forbidden=$(comm -23 <(echo "$others") <(echo "$playing"))
 wrong=$(comm -12 <(echo "$added" | sort -u) <(echo "$forbidden") | xargs)

@@ -17,6 +17,8 @@
 #   windows   the Windows build: mingw-w64 and NSIS (and dpkg-dev for the sources of
 #             freeglut and GLEW), and cmark-gfm for the zip's how-to-play.txt
 #   windows-test  running it under Wine
+#   playtest  the desktop game for a playtest (tests/linux/desktop_playtest.sh): a
+#             window manager, input from the command line, screenshots
 set -euo pipefail
 
 list=false
@@ -62,6 +64,7 @@ for role in "$@"; do
       cmark-gfm                                       # the zip's how-to-play.txt
     ) ;;
     windows-test) packages+=(wine64 wine libgtest-dev) ;;
+    playtest) packages+=(xvfb metacity xdotool imagemagick) ;;
     *) echo "packages.sh: no role $role (see the top of $0)" >&2; exit 2 ;;
   esac
 done

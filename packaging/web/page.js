@@ -79,7 +79,7 @@ var HINTS = {
   mouse: 'A press of any button picks the outlined cell.',
   touch: 'Move the finger to move the aim, lift it to press. Slide it well off the' +
          ' picture to cancel.',
-  off: 'Lifting here presses nothing. Slide back to aim again.',
+  off: 'Lifting here presses nothing. Slide back to aim again from here.',
   pressed: 'Pressed. Touch the picture to aim again.',
   cancelled: 'Cancelled: nothing was pressed.'
 };
@@ -111,8 +111,6 @@ function drawLens() {
   lensContext.drawImage(copy, from[0], from[1], to[0] - from[0], to[1] - from[1],
                         (from[0] - left) * scale, (from[1] - top) * scale,
                         (to[0] - from[0]) * scale, (to[1] - from[1]) * scale);
-  if (touch && touch.off)
-    return;
   // The cell's outline, as thick as a third of a canvas pixel, on the cell's edges.
   var line = 2 * Math.max(1, Math.round(scale / 6));
   var cellLeft = (x - x % 4 - left) * scale - line / 2, cellTop = (y - y % 4 - top) * scale - line / 2;
@@ -125,11 +123,12 @@ function drawLens() {
 }
 
 function showAim(say) {
+  var cell = aim && 'slice ' + (Math.floor(aim.x) >> 2) + ', point ' + (Math.floor(aim.y) >> 2);
   if (touch && touch.off) {
-    aimLine.textContent = 'Lift to cancel';
+    aimLine.textContent = 'Lift to cancel (' + cell + ')';
     hint.textContent = HINTS.off;
   } else if (aim && !pictureLost) {
-    aimLine.textContent = 'slice ' + (Math.floor(aim.x) >> 2) + ', point ' + (Math.floor(aim.y) >> 2);
+    aimLine.textContent = cell;
     hint.textContent = HINTS[say];
   } else {
     aimLine.textContent = '';
@@ -266,12 +265,17 @@ board.addEventListener('pointerdown', function (event) {
 board.addEventListener('pointermove', function (event) {
   if (!touch || event.pointerId !== touch.id)
     return;
+  // Off the picture, the aim stays where it was, outlined and named, to be taken up
+  // again when the finger slides back.
   var ratio = window.devicePixelRatio || 1;
-  aim.x = clampToPicture(aim.x + (event.clientX - touch.x) * ratio * GAIN, canvas.width);
-  aim.y = clampToPicture(aim.y + (event.clientY - touch.y) * ratio * GAIN, canvas.height);
+  var off = beyondPicture(event.clientX, event.clientY);
+  if (!off && !touch.off) {
+    aim.x = clampToPicture(aim.x + (event.clientX - touch.x) * ratio * GAIN, canvas.width);
+    aim.y = clampToPicture(aim.y + (event.clientY - touch.y) * ratio * GAIN, canvas.height);
+  }
   touch.x = event.clientX;
   touch.y = event.clientY;
-  touch.off = beyondPicture(touch.x, touch.y);
+  touch.off = off;
   placeLens();
   showAim('touch');
 });

@@ -1020,8 +1020,13 @@ def slide_off(page, x, y):
     box = page.canvas_box()
     for step in range(1, 5):
         touch_at(page, x, y + (box['y'] + box['height'] + 80 - y) * step / 4)
-    check(page.text('aim') == 'Lift to cancel', f'slid off, the aim says {page.text("aim")!r}')
-    touch_at(page, x, box['y'] + box['height'] + 80, 'up')
+    said = page.text('aim')
+    check(re.fullmatch(r'Lift to cancel \(slice \d+, point \d+\)', said),
+          f'slid off, the aim says {said!r}')
+    # Further off, the aim stays where it was.
+    touch_at(page, x + 30, box['y'] + box['height'] + 120)
+    check(page.text('aim') == said, f'further off, the aim says {page.text("aim")!r}, not {said!r}')
+    touch_at(page, x + 30, box['y'] + box['height'] + 120, 'up')
 
 
 def second_finger(page, x, y):
