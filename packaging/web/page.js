@@ -65,7 +65,9 @@ var lensBody = document.getElementById('lens-body');
 var magnifier = document.getElementById('magnifier');
 var aimLine = document.getElementById('aim');
 var hint = document.getElementById('hint');
-var lensContext = magnifier.getContext('2d');
+// Made when the box first has something to show: a 2D context is a context on the GPU
+// too, and making it while the page loads holds up the picture's first frame.
+var lensContext = null;
 var copy = null;          // the last frame copied, a 2D canvas
 var copied = false;       // the copy is of the frame on screen
 var aim = null;           // {x, y}: the aimed canvas pixel, fractions kept for a finger
@@ -100,8 +102,12 @@ new ResizeObserver(fitLens).observe(lens);
 
 function drawLens() {
   var side = magnifier.width, scale = side / REGION;
+  var shows = aim && copied && !pictureLost;
+  if (!lensContext && !shows)
+    return;  // nothing drawn yet, nothing to clear
+  lensContext = lensContext || magnifier.getContext('2d');
   lensContext.clearRect(0, 0, side, side);
-  if (!aim || !copied || pictureLost)
+  if (!shows)
     return;
   var x = Math.floor(aim.x), y = Math.floor(aim.y);
   var left = x - REGION / 2, top = y - REGION / 2;
