@@ -28,6 +28,9 @@
 //   page a finger aims first and presses when lifted, so GLUT gets no touches; the page
 //   presses through Module.pressAt, as a button press at that canvas pixel would, and
 //   asks for a frame again through Module.redraw.
+// And before the first frame the GL emulation does only what that frame needs: it
+// enables no WebGL extension and makes no index list for quads, each of which it gets
+// when it first reads it. The page has made the WebGL context meanwhile (page.js).
 #include "platform/platform.h"
 
 #include <GL/glew.h>
@@ -97,6 +100,38 @@ EM_JS(void, adaptGlut, (), {
             getWasmTableEntry(GLUT.mouseFunc)(0, 1, x, y);
         });
     };
+
+    // The emulation's index list for GL_QUADS, 2 MB made and uploaded with the context:
+    // the program draws no quads, so it is made when the emulation first reads it.
+    var makeTempBuffers = GL.generateTempBuffers;
+    GL.generateTempBuffers = function(quads, context) {
+        makeTempBuffers(false, context);
+        if (!quads)
+            return;
+        Object.defineProperty(context, 'tempQuadIndexBuffer', {configurable: true, get: function() {
+            var made = {GLctx: context.GLctx};
+            makeTempBuffers(true, made);
+            Object.defineProperty(context, 'tempQuadIndexBuffer',
+                                  {value: made.tempQuadIndexBuffer, writable: true});
+            return made.tempQuadIndexBuffer;
+        }});
+    };
+
+    // The two extensions the GL emulation looks up itself, to name them in
+    // glGetString(GL_EXTENSIONS) and to take compressed textures, neither of which the
+    // program asks for: each is looked up, and so enabled, when the emulation first
+    // reads it, not with the context (the link leaves out enabling every extension).
+    Browser.moduleContextCreatedCallbacks.push(function() {
+        var context = GL.currentContext;
+        [['compressionExt', 'WEBGL_compressed_texture_s3tc'],
+         ['anisotropicExt', 'EXT_texture_filter_anisotropic']].forEach(function(wanted) {
+            Object.defineProperty(context, wanted[0], {configurable: true, get: function() {
+                var extension = context.GLctx.getExtension(wanted[1]);
+                Object.defineProperty(context, wanted[0], {value: extension, writable: true});
+                return extension;
+            }});
+        });
+    });
 
     ['onKeydown', 'onKeyup', 'onMousemove', 'onMouseButtonDown', 'onMouseButtonUp'].forEach(
         function(name) {

@@ -6,6 +6,30 @@ var canvas = document.getElementById('canvas');
 var statusLine = document.getElementById('status');
 var failure = document.getElementById('failure');
 
+// --- the program, started as soon as the page is read ------------------------------
+// What the program waits for before its first frame starts here, side by side, before
+// knotwerry.js has even run: the .wasm is compiled while it arrives, and the picture's
+// WebGL context is made meanwhile, with the attributes GLUT asks for (an RGB, double-
+// buffered window with depth: no alpha, stencil or antialiasing), so that GLUT's
+// getContext returns this one. Browsers load the .wasm only from a web server: opened
+// as a file, the page runs nothing (see the end).
+var served = location.protocol !== 'file:';
+var program = served && compileProgram();
+if (served)
+  canvas.getContext('webgl', { antialias: false, alpha: false, depth: true, stencil: false });
+
+function compileProgram() {
+  var fetchProgram = function () { return fetch('knotwerry.wasm', { credentials: 'same-origin' }); };
+  return WebAssembly.compileStreaming(fetchProgram()).catch(function () {
+    // A host that sends it as some other type than application/wasm: from its bytes.
+    return fetchProgram().then(function (response) {
+      if (!response.ok)
+        throw new Error(response.statusText);
+      return response.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+}
+
 // A press on the picture is a press: no context menu.
 canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
@@ -41,7 +65,9 @@ var lensBody = document.getElementById('lens-body');
 var magnifier = document.getElementById('magnifier');
 var aimLine = document.getElementById('aim');
 var hint = document.getElementById('hint');
-var lensContext = magnifier.getContext('2d');
+// Made when the box first has something to show: a 2D context is a context on the GPU
+// too, and making it while the page loads holds up the picture's first frame.
+var lensContext = null;
 var copy = null;          // the last frame copied, a 2D canvas
 var copied = false;       // the copy is of the frame on screen
 var aim = null;           // {x, y}: the aimed canvas pixel, fractions kept for a finger
@@ -76,8 +102,12 @@ new ResizeObserver(fitLens).observe(lens);
 
 function drawLens() {
   var side = magnifier.width, scale = side / REGION;
+  var shows = aim && copied && !pictureLost;
+  if (!lensContext && !shows)
+    return;  // nothing drawn yet, nothing to clear
+  lensContext = lensContext || magnifier.getContext('2d');
   lensContext.clearRect(0, 0, side, side);
-  if (!aim || !copied || pictureLost)
+  if (!shows)
     return;
   var x = Math.floor(aim.x), y = Math.floor(aim.y);
   var left = x - REGION / 2, top = y - REGION / 2;
@@ -305,11 +335,19 @@ function ended(status) {
               ' Turn WebGL on, or use another browser, and reload the page.');
 }
 
+function couldNotLoad() {
+  cannotRun('Knotwerry could not load. Reload the page to try again.');
+}
+
 var Module = {
   canvas: canvas,
   onExit: ended,
-  onAbort: function () {
-    cannotRun('Knotwerry could not load. Reload the page to try again.');
+  onAbort: couldNotLoad,
+  // The program compiled above, made an instance of with the runtime's imports.
+  instantiateWasm: function (imports, receive) {
+    program.then(function (compiled) { return WebAssembly.instantiate(compiled, imports); })
+           .then(function (instance) { receive(instance); }, couldNotLoad);
+    return {};
   },
   onRuntimeInitialized: function () { statusLine.textContent = ''; },
   postMainLoop: frameDrawn,
@@ -324,7 +362,7 @@ var Module = {
 
 // Browsers load the program's .wasm only from a web server: opened as a file, the
 // program (knotwerry.js, next) is kept from fetching it.
-if (location.protocol === 'file:') {
+if (!served) {
   cannotRun('Knotwerry runs only from a web server: serve this folder' +
             ' (make web-run does) and open the address it gives.');
   Module.instantiateWasm = function () { return {}; };

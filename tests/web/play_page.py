@@ -47,16 +47,32 @@ POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 # Runs in every page before its own scripts: counts WebGL draws and keeps every error
 # the page raises, every context menu it lets through, and for every key that reached
 # the page whether its default action was cancelled (seen last, as the key leaves the
-# page; kept across a reload, which F5 may make).
+# page; kept across a reload, which F5 may make). Of the picture's WebGL context it
+# keeps every getContext (its type, its attributes, and whether the program's script
+# had run yet) and counts the extensions asked for before the first draw.
 WATCH = r'''
 window.__draws = 0;
 window.__faults = [];
 window.__menus = [];
-for (const kind of [WebGLRenderingContext, WebGL2RenderingContext])
+window.__contexts = [];
+window.__extensionsBeforeDraw = 0;
+for (const kind of [WebGLRenderingContext, WebGL2RenderingContext]) {
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = kind.prototype[name];
     kind.prototype[name] = function (...args) { window.__draws++; return draw.apply(this, args); };
   }
+  const getExtension = kind.prototype.getExtension;
+  kind.prototype.getExtension = function (...args) {
+    if (!window.__draws) window.__extensionsBeforeDraw++;
+    return getExtension.apply(this, args);
+  };
+}
+const getContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function (...args) {
+  if (this.id === 'canvas')
+    window.__contexts.push([args[0], args[1] || {}, 'GLUT' in window]);
+  return getContext.apply(this, args);
+};
 window.addEventListener('error', e => window.__faults.push('error: ' + e.message));
 window.addEventListener('securitypolicyviolation',
                         e => window.__faults.push('policy: ' + e.violatedDirective + ' ' + e.blockedURI));
@@ -423,6 +439,71 @@ PAGE_FILES = ['page.css', 'page.js', 'knotwerry.js', 'knotwerry.wasm']
 
 
 @test
+def the_page_makes_the_programs_context_while_it_loads_as_glut_asks_for_it(ctx):
+    """The page makes the picture's WebGL context before the program's script has run,
+    with the attributes GLUT asks for, and GLUT's getContext returns that one: the
+    context has what GLUT's attributes make on a canvas of their own."""
+    page = Page(ctx)
+    page.await_first_frame()
+    asked = page.js('return window.__contexts')
+    check(len(asked) == 2 and not asked[0][2] and asked[1][2],
+          f'the picture\'s context was asked for {asked} ([type, attributes, the program\'s'
+          ' script run]), not once by the page before the program ran and once by GLUT')
+    made = page.js('''
+        const has = document.getElementById('canvas').getContext('webgl').getContextAttributes();
+        const fresh = window.__contexts.slice(0, 2).map(([kind, attributes]) => {
+          const gl = document.createElement('canvas').getContext(kind, attributes);
+          const got = gl.getContextAttributes();
+          gl.getExtension('WEBGL_lose_context').loseContext();
+          return got;
+        });
+        return [has, fresh]''')
+    check(made[1] == [made[0], made[0]],
+          f'the picture\'s context has {made[0]}; the page\'s and GLUT\'s attributes make'
+          f' {made[1]}')
+    page.press(401, 37)
+    page.pressed(*page.lands(401, 37))
+    page.await_model('a press')
+    page.no_faults()
+
+
+@test
+def the_runtime_enables_no_extension_before_the_first_frame_yet_its_gl_has_them(ctx):
+    """The runtime enables no WebGL extension before the first frame and makes no index
+    list for quads, which the program never draws; its GL emulation still gets each
+    when it first reads it: the two extensions it names, the browser's own, and a
+    list of 2 MiB."""
+    page = Page(ctx)
+    page.await_first_frame()
+    check(page.js('return window.__extensionsBeforeDraw') == 0,
+          'extensions were enabled before the first frame')
+    gl = page.js('''
+        const gl = document.getElementById('canvas').getContext('webgl');
+        const context = GL.currentContext;
+        const unmade = 'get' in Object.getOwnPropertyDescriptor(context, 'tempQuadIndexBuffer');
+        const list = context.tempQuadIndexBuffer;
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, list);
+        const bytes = gl.getBufferParameter(gl.ELEMENT_ARRAY_BUFFER, gl.BUFFER_SIZE);
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, null);
+        const supported = gl.getSupportedExtensions();
+        const looked = [['compressionExt', 'WEBGL_compressed_texture_s3tc'],
+                        ['anisotropicExt', 'EXT_texture_filter_anisotropic']].map(
+          ([field, name]) => [name, context[field] === gl.getExtension(name),
+                              (context[field] !== null) === supported.includes(name)]);
+        return {unmade, list: list instanceof WebGLBuffer && list === context.tempQuadIndexBuffer,
+                bytes, looked}''')
+    check(gl['unmade'], 'the index list for quads was made before the emulation read it')
+    check(gl['list'] and gl['bytes'] == 2 * 1024 * 1024,
+          f'the emulation reads an index list for quads of {gl["bytes"]} bytes, or not one list')
+    for name, same, found in gl['looked']:
+        check(same and found, f'the emulation reads {name} as another than the browser\'s')
+    page.press(401, 37)
+    page.pressed(*page.lands(401, 37))
+    page.await_model('a press after the emulation read what it had not made')
+    page.no_faults()
+
+
+@test
 def served_under_a_strict_policy_the_page_runs_with_no_violation(ctx):
     """The policy allows scripts, styles and pictures from the page's own site only,
     and WebAssembly, but no inline script or style, no eval, no data: address. The
@@ -745,6 +826,32 @@ def opened_as_a_file_the_page_says_it_needs_a_web_server(ctx):
           f'the page says {page.text("failure")!r}')
     check(not page.shown('canvas'), 'the canvas is shown')
     page.no_faults()
+
+
+@test
+def a_program_that_cannot_load_is_told_in_place_of_the_canvas(ctx):
+    """The page served with a .wasm cut short, as a broken upload would leave it."""
+    folder = tempfile.mkdtemp(prefix='knotwerry-broken-')
+    server = None
+    try:
+        for name in os.listdir(ctx.site):
+            shutil.copy(os.path.join(ctx.site, name), folder)
+        with open(os.path.join(folder, 'knotwerry.wasm'), 'r+b') as file:
+            file.truncate(os.path.getsize(file.name) // 2)
+        server = serve.make_server(folder)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        page = Page(ctx, url=f'http://127.0.0.1:{server.server_address[1]}/')
+        await_(lambda: page.shown('failure'), 'the page to say the program could not load')
+        check(page.text('failure') == 'Knotwerry could not load. Reload the page to try again.',
+              f'the page says {page.text("failure")!r}')
+        check(not page.shown('canvas') and page.text('status') == '',
+              'the canvas or the loading line is still shown')
+        check(page.draws() == 0, 'something was drawn')
+        page.no_faults()
+    finally:
+        if server:
+            server.shutdown()
+        shutil.rmtree(folder)
 
 
 # --- any screen ----------------------------------------------------------------------
